@@ -1,0 +1,38 @@
+# Shared by ./check and ./run, which source it from the repository's root.
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
+    fonts-dejavu-core fonts-nanum
+    libgtest-dev libgmock-dev libmodbus-dev
+)
+
+# Installs those of the project's packages, and of the ones named, that are missing.
+install_packages() {
+    if ! command -v apt-get >/dev/null; then
+        echo "No apt-get here: assuming that the equivalents of these are installed: ${packages[*]} $*" >&2
+        return
+    fi
+    local package missing=() as_root=()
+    for package in "${packages[@]}" "$@"; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    ((EUID == 0)) || as_root=(sudo)
+    echo "Installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    cmake --preset default --log-level=WARNING
+    cmake --build --preset default
+}
+
+# Lists the project's C++ files with the given endings, zero-terminated.
+sources() {
+    local ending
+    for ending in "$@"; do
+        find . \( -path './build*' -o -path './.*' \) -prune -o -name "*.$ending" -print0
+    done
+}
