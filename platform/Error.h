@@ -13,6 +13,9 @@ public:
     const char* what() const noexcept override { return utf8.constData(); }
     QString Text() const { return QString::fromUtf8(utf8); }
 
+    // For a caller that knows where it happened and passes the error on.
+    void Prepend(const QString& context) { utf8.prepend(context.toUtf8()); }
+
 private:
     QByteArray utf8;
 };

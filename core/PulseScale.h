@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Range.h"
+
+#include <QString>
+
+#include <optional>
+
+// Converts between an axis's pulses and the user's unit: numerator / denominator pulses make one unit.
+class PulseScale {
+public:
+    // A scale with a 0 in it counts as 1/1, so that such a node can be shown and corrected.
+    PulseScale(int numerator, int denominator);
+
+    // A whole ratio of up to six digits shows one decimal fewer than it has digits; any other shows none.
+    QString ToText(double pulses) const;
+
+    // The nearest whole number. Raises ConvertError when that is beyond 32 bits.
+    int ToPulses(double units) const;
+
+    // The pulses for a value that the user gave, or none when it lies outside the texts of the range's ends.
+    // Those texts are rounded and may stand for a count beyond 24 bits, which would be sent wrapped, as a
+    // move the other way; such a count is limited. A range that ends at 8388608 keeps that end.
+    std::optional<int> ToPulsesWithin(double units, Range pulses) const;
+
+private:
+    double ratio;
+};
