@@ -81,9 +81,8 @@ bool TClsMCore::ConnectNode(int nodeId)
     node->NodeId = static_cast<std::uint8_t>(nodeId);
     const int index = Nodes.Add(std::move(node));
 
-    // A handler that ran during a reply wait may have emptied the list.
     auto removal = qScopeGuard([&] { Nodes.Delete(index); });
-    if (!ReadNode(nodeId) || !Nodes.Has(index))
+    if (!ReadNode(nodeId))
         return false;
     removal.dismiss();
     return true;
@@ -93,7 +92,8 @@ bool TClsMCore::ReadNode(int nodeId)
 {
     QByteArray data;
     const auto read = [&](std::uint8_t function, RegisterRun run) {
-        return ReadData(nodeId, function, run.first, run.count, data) == mrOk;
+        // A handler that ran during the reply wait may have emptied the list.
+        return ReadData(nodeId, function, run.first, run.count, data) == mrOk && FindConnectingNode(nodeId);
     };
 
     if (!read(fnReadInputRegisters, kIdentification) || !CheckNodeInfo(nodeId, data))

@@ -24,8 +24,9 @@ int PulseScale::ToPulses(double units) const
 
 std::optional<int> PulseScale::ToPulsesWithin(double units, Range pulses) const
 {
-    if (units >= ToFloat(ToText(pulses.lowest)) && units <= ToFloat(ToText(pulses.highest)))
-        return std::clamp(ToPulses(units), kPositionRange.lowest,
-                          std::max(kPositionRange.highest, pulses.highest));
-    return std::nullopt;
+    const bool within = units >= ToFloat(ToText(pulses.lowest)) && units <= ToFloat(ToText(pulses.highest));
+    if (!within)
+        return std::nullopt;
+    const int count = ToPulses(units);
+    return pulses.Contains(count) ? count : std::clamp(count, kPositionRange.lowest, kPositionRange.highest);
 }

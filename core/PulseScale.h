@@ -20,7 +20,7 @@ public:
 
     // The pulses for a value that the user gave, or none when it lies outside the texts of the range's ends.
     // Those texts are rounded and may stand for a count beyond 24 bits, which would be sent wrapped, as a
-    // move the other way; such a count is limited. A range that ends at 8388608 keeps that end.
+    // move the other way; such a count is limited. A count within the range itself is never changed.
     std::optional<int> ToPulsesWithin(double units, Range pulses) const;
 
 private:

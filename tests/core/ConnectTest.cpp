@@ -168,6 +168,7 @@ TEST_F(Connecting, FailsWhenAHandlerEmptiesTheListMeanwhile)
     });
     EXPECT_FALSE(core.ConnectNode(1));
     EXPECT_EQ(core.Nodes.Count(), 0);
+    EXPECT_EQ(line.Frames().size(), 4U);
 }
 
 class ComSearch : public CoreOnLine {

@@ -49,9 +49,11 @@ TEST(PulseScale, OnlyACountBeyond24BitsAtARoundedBoundIsLimited)
         {3, 1, kPositionRange, -2796204, std::nullopt},
         {1, 1, kPositionRange, 8388608, std::nullopt},
         {1, 1, kPositionRange, 1e300, std::nullopt},
-        // A counter-clockwise preset may be 8388608 long. Its lower bound is no end of the 24 bits.
-        {3, 1, {1, 8388608}, 2796203, 8388608},
-        {3, 1, {1, 8388608}, 0, 0},
+        // A home offset may be 8388608, but rounding does not lead there.
+        {1, 1, {0, 8388608}, 8388608, 8388608},
+        {3, 1, {0, 8388608}, 2796203, 8388607},
+        // The lower bound of a preset is no end of the 24 bits.
+        {3, 1, {1, 8388607}, 0, 0},
     };
     for (const auto& [numerator, denominator, range, units, pulses] : cases)
         EXPECT_EQ(PulseScale(numerator, denominator).ToPulsesWithin(units, range), pulses) << units;
