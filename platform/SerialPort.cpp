@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -95,7 +96,7 @@ public:
     {
         if (state == State::Open)
             return;
-        Close();
+        Release();
         if (name.isEmpty())
             throw PortError("Could not open the port: none is chosen.");
         device->setPortName(name);
@@ -113,6 +114,9 @@ public:
 
     int Write(const QByteArray& bytes)
     {
+        // The wait below also reads. If the event loop had already noted those bytes as readable, it would
+        // then find none, and QSerialPort would report that as it reports a device that has gone.
+        QCoreApplication::processEvents();
         if (state != State::Open)
             return 0;
         const auto wireTime = std::chrono::microseconds(1s) * bytes.size() * kBitsPerByte / baudRate.load();

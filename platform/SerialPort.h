@@ -39,7 +39,7 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // A port whose device disappears closes itself. From then until its owner closes or opens it, this raises
+    // A port whose device disappears closes itself. From then until it is closed or open again, this raises
     // the PortError that says so.
     void ThrowIfLost() const;
 

@@ -122,6 +122,15 @@ TEST_F(Commanding, HomeSearchLeavesOutAnAxisWithoutSteps)
     }
 }
 
+TEST_F(Commanding, TheNodesFollowABroadcastToEveryRate)
+{
+    for (const int rate : {115200, 19200, 57600, 38400, 9600}) {
+        core.BroadcastBaudRate(rate);
+        link.SetPort(PortOf(line), rate);
+        EXPECT_TRUE(core.Reset()) << rate;
+    }
+}
+
 TEST_F(Commanding, BroadcastsNeedNoSelectedNode)
 {
     core.ClearNodes();

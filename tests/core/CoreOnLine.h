@@ -26,8 +26,8 @@ protected:
         return *core.Nodes.At(core.SelectedNode);
     }
 
-    RecordedPauses pauses;
     sim::Line line;
+    RecordedPauses pauses{&line};
     TClsModbus link;
     TClsModbusMap map;
     TClsMCore core;

@@ -58,6 +58,21 @@ TEST(SerialPort, AnOpenPortTakesANewRateOrNameAtOnce)
     EXPECT_EQ(line.Frames().size(), 3U);
 }
 
+TEST(SerialPort, BytesThatArriveDuringAWriteAreNoSignOfALostDevice)
+{
+    sim::Line line;
+    SerialPort port;
+    Open(port, line, 4'000'000);
+    const std::jthread noise([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            line.SendNoise({0x55});
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(port.Write(kRequest), 8) << i;
+}
+
 TEST(SerialPort, ReleasesADeviceThatDisappearsAndOpensItAgain)
 {
     const auto openFiles = [] {
@@ -78,6 +93,7 @@ TEST(SerialPort, ReleasesADeviceThatDisappearsAndOpensItAgain)
     ASSERT_TRUE(WaitUntil([&] { return closings == 1 && openFiles() == withoutDevice; }));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.Write(kRequest), 0);
+    EXPECT_THROW(port.Open(), PortError);
     EXPECT_THROW(port.ThrowIfLost(), PortError);
 
     line.Plug();

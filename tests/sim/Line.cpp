@@ -133,6 +133,13 @@ void Line::Behave()
     misbehaviours.clear();
 }
 
+void Line::SendNoise(const Bytes& bytes)
+{
+    const auto lock = CatchUp();
+    outgoing.push_back({Clock::now(), bytes});
+    Transmit();
+}
+
 void Line::Unplug()
 {
     const auto lock = CatchUp();

@@ -51,6 +51,10 @@ public:
     // The port for the programs to open. It stays the same across Unplug and Plug.
     std::string Path() const { return folder / "port"; }
 
+    // A frame gets the rate that the port has when the frame is handled. Where a test drops the pause between
+    // a frame and a change of rate, it calls this in the pause's place.
+    void Settle() { CatchUp(); }
+
     void AddNode(int id, const std::string& model = kModels[0], int baudRate = 9600);
     void RemoveNode(int id);
 
@@ -69,6 +73,8 @@ public:
     // The first misbehaviour that matches a request applies.
     void Misbehave(Misbehaviour misbehaviour);
     void Behave();
+    // Bytes that nobody asked for.
+    void SendNoise(const Bytes& bytes);
 
     // The adapter disappears and returns; the nodes keep running.
     void Unplug();

@@ -24,6 +24,8 @@ std::vector<int> RecordedPauses::Take()
 
 void RecordedPauses::Note(int milliseconds)
 {
+    if (line)
+        line->Settle();
     const std::lock_guard lock(mutex);
     pauses.push_back(milliseconds);
 }

@@ -56,11 +56,15 @@ std::string ErrorText(Function function)
 // While one lives, the fixed pauses take no time and are noted down.
 class RecordedPauses {
 public:
+    // The line, if given, is settled in each pause, as it would be after a real one.
+    explicit RecordedPauses(sim::Line* lineToSettle = nullptr) : line(lineToSettle) {}
+
     std::vector<int> Take();
 
 private:
     void Note(int milliseconds);
 
+    sim::Line* line;
     std::mutex mutex;
     std::vector<int> pauses;
     PauseOverride replacement{[this](int milliseconds) { Note(milliseconds); }};
