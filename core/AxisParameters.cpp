@@ -105,7 +105,7 @@ int AxisParameter::Get(const TAxisParameters& settings) const
     if (const auto* flag = std::get_if<Flag>(&field))
         return (settings.*flag->flags & flag->mask) != 0;
     if (const auto* number = std::get_if<Number>(&field))
-        return settings.**number;
+        return settings.*(*number);
     return settings.*std::get<Position>(field);
 }
 
@@ -114,7 +114,7 @@ void AxisParameter::Set(TAxisParameters& settings, int value) const
     if (const auto* flag = std::get_if<Flag>(&field))
         settings.*flag->flags = (settings.*flag->flags & ~flag->mask) | (value ? flag->mask : 0);
     else if (const auto* number = std::get_if<Number>(&field))
-        settings.** number = static_cast<std::uint16_t>(value);
+        settings.*(*number) = static_cast<std::uint16_t>(value);
     else
         settings.*std::get<Position>(field) = value;
 }

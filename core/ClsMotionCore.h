@@ -4,6 +4,7 @@
 #include "core/DeviceData.h"
 #include "core/List.h"
 #include "core/NodeData.h"
+#include "core/PulseScale.h"
 #include "core/StepCodec.h"
 #include "lib/Mbm/ClsModbus.h"
 #include "lib/Mbm/ClsModbusMap.h"
@@ -15,6 +16,9 @@
 
 // The rates at which a node can run, in the order of their codes.
 constexpr std::array<int, 5> kBaudRates = {9600, 19200, 38400, 57600, 115200};
+
+// A command word with its operands, if any. Empty for a command that was refused.
+using CommandWords = std::vector<std::uint16_t>;
 
 struct TComSearchState {
     bool Searching = false;
@@ -185,10 +189,8 @@ private:
     TNodeData* FindConnectingNode(int nodeId);
     bool ReadNode(int nodeId);
 
-    // A command word with its operands, if any. Empty for a command that was refused.
-    using Command = std::vector<std::uint16_t>;
-    TModbusResult Send(std::uint8_t slave, const Command& command);
-    TModbusResult SendToSelectedNode(const Command& command);
+    TModbusResult Send(std::uint8_t slave, const CommandWords& command);
+    TModbusResult SendToSelectedNode(const CommandWords& command);
 
     // The words of the node being connected, for X and for Y.
     std::array<TTList<ProgramWord>, 2> programWords;

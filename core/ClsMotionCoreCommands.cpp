@@ -6,8 +6,6 @@
 
 namespace {
 
-using Words = std::vector<std::uint16_t>;
-
 // The high byte of a command word.
 enum class Op : std::uint8_t {
     Drive = 0x01,
@@ -35,11 +33,11 @@ constexpr std::uint16_t kEmergencyStopCoil = 11;
 constexpr int kAxisNotStarted = 0xFF;
 
 // The low byte is 0 in no command, so 0 stands for a refused argument.
-Words Make(Op op, int argument, const Words& operands = {})
+CommandWords Make(Op op, int argument, const CommandWords& operands = {})
 {
     if (argument == 0)
         return {};
-    Words command{static_cast<std::uint16_t>(static_cast<int>(op) << 8 | argument)};
+    CommandWords command{static_cast<std::uint16_t>(static_cast<int>(op) << 8 | argument)};
     std::copy(operands.begin(), operands.end(), std::back_inserter(command));
     return command;
 }
@@ -60,12 +58,12 @@ int Nibble(char axis, int value)
     return !IsAxis(axis) ? 0 : axis == 'X' ? value << 4 : value;
 }
 
-Words Drive(char axis, bool cw)
+CommandWords Drive(char axis, bool cw)
 {
     return Make(Op::Drive, Nibble(axis, cw ? 2 : 1));
 }
 
-Words Jog(char axis, bool cw, int mode, int pulses)
+CommandWords Jog(char axis, bool cw, int mode, int pulses)
 {
     if (mode == TClsMCore::jmJog || mode == TClsMCore::jmContinuous)
         return Drive(axis, cw);
@@ -78,7 +76,7 @@ Words Jog(char axis, bool cw, int mode, int pulses)
     return Make(Op::PresetMove, Mask(axis), {word(32), word(16), word(0)});
 }
 
-Words AtStep(Op op, bool x, bool y, int step, bool broadcast)
+CommandWords AtStep(Op op, bool x, bool y, int step, bool broadcast)
 {
     if (step < 0 || step >= kProgramSteps)
         return {};
@@ -88,7 +86,7 @@ Words AtStep(Op op, bool x, bool y, int step, bool broadcast)
 
 } // namespace
 
-TModbusResult TClsMCore::Send(std::uint8_t slave, const Command& command)
+TModbusResult TClsMCore::Send(std::uint8_t slave, const CommandWords& command)
 {
     const bool toAll = slave == kBroadcastSlave;
     if (command.empty())
@@ -100,7 +98,7 @@ TModbusResult TClsMCore::Send(std::uint8_t slave, const Command& command)
                      count, 2 * count, command.data());
 }
 
-TModbusResult TClsMCore::SendToSelectedNode(const Command& command)
+TModbusResult TClsMCore::SendToSelectedNode(const CommandWords& command)
 {
     const TNodeData* node = FindSelectedNode();
     return node ? Send(node->NodeId, command) : mrPortClosed;

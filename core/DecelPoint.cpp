@@ -5,11 +5,11 @@
 
 // The pulse generator steps along the axis that changes faster, so a path is measured in octants of the
 // circle: within one, its length in pulses is the change of the coordinate that is nearer to zero.
-// Everything is a double: the products of legal settings pass 32 bits but are exact up to 53.
+// Everything is a double, since the products of legal settings pass 32 bits.
 
 namespace {
 
-// The controller's own roundings of 1 - 1/sqrt(2) and sqrt(2) - 1.
+// 1 - 1/sqrt(2) and sqrt(2) - 1, to eight places on purpose: more digits could move a point by a pulse.
 constexpr double kOctantRise = 0.29289322;
 constexpr double kDiagonalExtra = 0.41421356;
 

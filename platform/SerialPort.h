@@ -39,8 +39,8 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // A port whose device disappears closes itself. From then until it is closed or open again, this raises
-    // the PortError that says so.
+    // A port whose device disappears closes itself. From then until Close is called or an Open succeeds,
+    // this raises the PortError that says so.
     void ThrowIfLost() const;
 
     // Returns how many bytes the driver took; the rest is discarded, never sent later.
