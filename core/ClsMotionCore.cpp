@@ -5,6 +5,7 @@
 #include "lib/Mbm/Trace.h"
 #include "platform/NumberText.h"
 #include "platform/Pause.h"
+#include "ui/text/MainTexts.h"
 
 #include <QScopeGuard>
 
@@ -23,7 +24,8 @@ constexpr RegisterRun kSettingsBlocks[] = {{1000, 2}, {1052, 10}, {1102, 39}};
 constexpr int kPauseAfterProbeMs = 100;
 
 // By TClsMCore::MessageIndex.
-constexpr int kMessageTextIds[] = {171, 172, 173, 124, 177, 178};
+constexpr int kMessageTextIds[] = {txInterpolationQuestion, txCheckDriveSpeed,    txStepNumberError,
+                                   txRangeOfValue,          txPulseScaleQuestion, txCalculationFailed};
 
 QString ToNodeText(QByteArray bytes)
 {

@@ -1,0 +1,85 @@
+#include "tests/support/Support.h"
+#include "ui/text/MainTexts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class Language : public testing::Test {
+protected:
+    void Store(const QByteArray& content) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QFile::WriteOnly));
+        file.write(content);
+    }
+
+    std::string Stored() const
+    {
+        QFile file(path);
+        return file.open(QFile::ReadOnly) ? file.readAll().toStdString() : "no file";
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath("config.ini");
+    ConfigSection section{path, "Quillanberry"};
+};
+
+TEST_F(Language, TheStoredNameChoosesTheTableAndIsWrittenBackUnchanged)
+{
+    const struct {
+        const char* name;
+        int index;
+        const char* firstText;
+    } cases[] = {
+        {"English", 0, "File"}, {"Korean", 1, "파일"}, {"Japanese", 2, "File"}, {"korean", -1, "File"}};
+    for (const auto& [name, index, firstText] : cases) {
+        SCOPED_TRACE(name);
+        const std::string content = std::string("[Quillanberry]\nLanguage=") + name + "\n";
+        Store(content.c_str());
+        {
+            const TClsLanguage language(MainTexts(), section);
+            EXPECT_EQ(language.GetLanguageIndex(), index);
+            ASSERT_EQ(language.TextList.size(), 184);
+            EXPECT_EQ(language.TextList[0], QString(firstText));
+        }
+        EXPECT_EQ(Stored(), content);
+    }
+}
+
+TEST_F(Language, SwitchingReplacesEveryTextButOnlyForALanguageWithATable)
+{
+    TClsLanguage language(MainTexts(), section);
+    const QStringList english = language.TextList;
+    EXPECT_EQ(english[33], "Select\r\n Axis");
+    EXPECT_EQ(english[183], "ZRK has been reset.");
+
+    EXPECT_EQ(language.SetLanguage("Korean"), 1);
+    const QStringList korean = language.TextList;
+    QList<int> untranslated;
+    for (int id = 0; id < english.size(); ++id) {
+        if (korean.at(id) == english[id])
+            untranslated.append(id);
+    }
+    EXPECT_THAT(untranslated, testing::ElementsAre(26, 27, 28, 29, 50, 51, 52, 61, 62, 117));
+
+    EXPECT_EQ(language.SetLanguage("english"), 0);
+    EXPECT_EQ(language.LanguageName, "Korean");
+    EXPECT_EQ(language.SetLanguage("Japanese"), 1);
+    EXPECT_EQ(language.LanguageName, "Japanese");
+    EXPECT_TRUE(language.TextList == korean);
+    EXPECT_EQ(language.SetLanguage("English"), 1);
+    EXPECT_TRUE(language.TextList == english);
+}
+
+TEST_F(Language, WhatTheOtherProgramWroteMeanwhileSurvives)
+{
+    {
+        const TClsLanguage language(MainTexts(), section);
+        Store("[Porvane]\r\nLanguage=Korean\r\nPort=COM3\r\n");
+    }
+    EXPECT_EQ(Stored(), "[Porvane]\nLanguage=Korean\nPort=COM3\n\n[Quillanberry]\nLanguage=English\n");
+}
+
+} // namespace
