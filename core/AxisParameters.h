@@ -3,6 +3,7 @@
 // The settings of an axis, and the one table that says where each of them lives: in the node's registers, in
 // the property list and in a data file.
 
+#include "core/PulseScale.h"
 #include "core/Range.h"
 
 #include <array>
@@ -78,6 +79,7 @@ struct TAxisParameters {
     std::uint16_t HomeSearchHighSpeed = 0;
     std::int32_t HomeSearchOffset = 0;
 
+    PulseScale Scale() const { return {PulseScaleNumerator, PulseScaleDenominator}; }
     bool HasHomeSearch() const { return HomeSteps & (Step1Enable | Step2Enable | Step3Enable | Step4Enable); }
     int DecelerationInForce() const
     {

@@ -6,6 +6,7 @@
 #include "core/NodeData.h"
 #include "core/PulseScale.h"
 #include "core/StepCodec.h"
+#include "core/ValueListView.h"
 #include "lib/Mbm/ClsModbus.h"
 #include "lib/Mbm/ClsModbusMap.h"
 
@@ -19,6 +20,8 @@ constexpr std::array<int, 5> kBaudRates = {9600, 19200, 38400, 57600, 115200};
 
 // A command word with its operands, if any. Empty for a command that was refused.
 using CommandWords = std::vector<std::uint16_t>;
+
+struct ParameterRow;
 
 struct TComSearchState {
     bool Searching = false;
@@ -46,6 +49,7 @@ public:
         msgCalculationFailed,
     };
     enum MessageBoxType { mbOk = 0, mbOkCancel = 1 };
+    enum MessageBoxResult { idOk = 1, idCancel = 2 };
     enum SettingsBlock { sbMode, sbHomeSearch, sbParameters };
     enum JogMode { jmJog, jmContinuous, jmPreset };
     enum SpeedSetting { ssMultiplier, ssAccelerationRate, ssDecelerationRate, ssStartSpeed, ssDriveSpeed };
@@ -62,10 +66,13 @@ public:
     std::function<void(TComSearchState state)> OnSearchProgress;
     std::function<void(const QString& text)> OnRangeText;
     std::function<void(bool bySpeedIndex, int speedIndex)> OnInterpolationParamChanged;
-    // Returns the button that was pressed; 2 is Cancel.
+    // Takes a MessageBoxType and returns a MessageBoxResult.
     std::function<int(const QString& text, const QString& caption, int type)> OnMessageBox;
+    // A plain box with the program's name as caption.
+    std::function<void(const QString& text)> OnShowMessage;
     std::function<void()> OnRefreshProgram;
 
+    TValueListView* ValueList = nullptr;
     TDeviceData DeviceData;
     NodeList Nodes; // in the order in which they were connected
     QStringList Messages;
@@ -151,6 +158,20 @@ public:
     void BroadcastResetAll();
     void BroadcastBaudRate(int baudRate);
 
+    // --- Parameters ---
+
+    // Gives the list the device definition's rows and takes its events. The core must outlive the list.
+    void AttachValueList(TValueListView* list);
+    void SetRowsEnabled(bool enabled);
+    // These two raise an Error when the device file lacks rows.
+    void ShowNodeSettings(int nodeIndex);
+    // Checks the value of an edited row and writes it to the selected node. A choice row has its own option.
+    TPropChangeResult WriteParameter(int index, bool parsed, double value);
+
+    // The list's two events.
+    TPropChangeResult ChangeProp(TPropValue* row, int index, TPropChangeType type);
+    void EnterIndex(TPropValue* row, int index);
+
     // --- Programs in memory ---
 
     static ProgramWord EncodeStep(const TNodePrgmData& step, char axis) { return EncodeWord(step, axis); }
@@ -191,6 +212,18 @@ private:
 
     TModbusResult Send(std::uint8_t slave, const CommandWords& command);
     TModbusResult SendToSelectedNode(const CommandWords& command);
+    // Has the node take over the settings that were written.
+    void ApplySettings(std::uint8_t nodeId);
+
+    void RequireParameterRows();
+    // Each of these returns false for an edit that must be undone.
+    bool WriteNumber(const ParameterRow& row, std::optional<double> entered);
+    bool WritePosition(const ParameterRow& row, std::optional<double> entered);
+    bool WriteFlag(const ParameterRow& row, int option);
+    bool Store(const ParameterRow& row, int value);
+    bool PassesInterpolationGate(SpeedSetting kind, int value);
+    bool Confirms(MessageIndex question) const;
+    bool Refuse(const QString& message) const;
 
     // The words of the node being connected, for X and for Y.
     std::array<TTList<ProgramWord>, 2> programWords;

@@ -104,6 +104,11 @@ TModbusResult TClsMCore::SendToSelectedNode(const CommandWords& command)
     return node ? Send(node->NodeId, command) : mrPortClosed;
 }
 
+void TClsMCore::ApplySettings(std::uint8_t nodeId)
+{
+    Send(nodeId, Make(Op::ApplySettings, 1));
+}
+
 bool TClsMCore::StartHomeSearch(bool x, bool y)
 {
     const TNodeData* node = FindSelectedNode();
@@ -185,7 +190,7 @@ bool TClsMCore::WritePulseType(int pulseType)
     const std::uint8_t nodeId = node->NodeId;
     if (WriteData(nodeId, fnWriteRegister, kPulseTypeRegister, pulseType) != mrOk)
         return false;
-    Send(nodeId, Make(Op::ApplySettings, 1));
+    ApplySettings(nodeId);
     return true;
 }
 

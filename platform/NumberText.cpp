@@ -75,6 +75,12 @@ std::optional<int> ParseInteger(QStringView text)
     return static_cast<int>(negative ? 0U - *magnitude : *magnitude);
 }
 
+std::optional<int> ParseDecimal(QStringView text)
+{
+    const bool hexadecimal = text.contains(u'$') || text.contains(u'x', Qt::CaseInsensitive);
+    return hexadecimal ? std::nullopt : ParseInteger(text.trimmed());
+}
+
 std::optional<double> ParseFloat(QStringView text)
 {
     text = text.trimmed();

@@ -19,6 +19,9 @@ public:
 // pattern in hexadecimal digits after "$", "x" or "0x". Nothing may follow.
 std::optional<int> ParseInteger(QStringView text);
 
+// For what the user types: decimal digits only, with an optional sign and blanks around them.
+std::optional<int> ParseDecimal(QStringView text);
+
 // A finite decimal number with an optional sign, fraction and exponent; blanks around it are allowed.
 std::optional<double> ParseFloat(QStringView text);
 
