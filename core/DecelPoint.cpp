@@ -1,5 +1,8 @@
 #include "core/DecelPoint.h"
 
+#include "core/Octant.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -12,8 +15,6 @@ namespace {
 // 1 - 1/sqrt(2) and sqrt(2) - 1, to eight places on purpose: more digits could move a point by a pulse.
 constexpr double kOctantRise = 0.29289322;
 constexpr double kDiagonalExtra = 0.41421356;
-
-constexpr double kRateUnit = 125; // pulses per second squared
 
 // Slowing down takes at most half the path. Only rates with the wrong sign would go back further than this.
 constexpr int kMostOctantsBack = 16;
@@ -56,22 +57,10 @@ struct Point {
     double y;
 };
 
-// 0 to 7, counter-clockwise from the positive X axis. A border belongs to the octant that starts there.
+// The centre itself counts as octant 0.
 int OctantOf(Point point)
 {
-    for (int quadrant = 0; quadrant < 4; ++quadrant) {
-        if (point.x > 0 && point.y >= 0)
-            return 2 * quadrant + (point.x <= point.y ? 1 : 0);
-        point = {point.y, -point.x};
-    }
-    return 0;
-}
-
-// The coordinate that measures an octant: 0 on the octant's axis, the octant's length on its diagonal.
-double FromAxis(Point point, int octant)
-{
-    const double measures[] = {point.y, point.x, -point.x, point.y, -point.y, -point.x, point.x, -point.y};
-    return measures[octant];
+    return std::max(GetOctant(point.x, point.y), 0);
 }
 
 class Path {
@@ -116,8 +105,8 @@ Path::Path(const CircularMove& move)
     const auto runsTowardsAxis = [&](int octant) { return (octant % 2 == 1) != move.cw; };
     endsTowardsAxis = runsTowardsAxis(last);
 
-    const double startAt = FromAxis(start, first);
-    const double endAt = FromAxis(end, last);
+    const double startAt = MinorCoordinate(first, start.x, start.y);
+    const double endAt = MinorCoordinate(last, end.x, end.y);
     const double startPart = std::abs(runsTowardsAxis(first) ? startAt : octantLength - startAt);
     endPart = std::abs(endsTowardsAxis ? octantLength - endAt : endAt);
 

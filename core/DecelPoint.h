@@ -6,6 +6,9 @@
 
 #include <optional>
 
+// One step of an acceleration or deceleration rate, in pulses per second squared.
+constexpr double kRateUnit = 125;
+
 // As an axis's settings hold them, without the multiplier.
 struct SpeedProfile {
     int speedMultiplier = 0;

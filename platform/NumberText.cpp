@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -127,4 +129,10 @@ QString FormatShort(double value, int maxDecimals)
     if (text[firstDigit] == u'0')
         text.remove(firstDigit, 1);
     return text;
+}
+
+QString FormatGeneral(double value)
+{
+    const double rounded = QString::number(value, 'g', std::numeric_limits<double>::digits10).toDouble();
+    return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
 }

@@ -34,3 +34,6 @@ QString FormatFixed(double value, int decimals);
 
 // At most that many decimals, with no leading or trailing zeros: one half is ".5" and zero is empty.
 QString FormatShort(double value, int maxDecimals);
+
+// At most 15 significant digits, with no trailing zeros and no exponent: "0", "0.00002", "1414.2135623731".
+QString FormatGeneral(double value);
