@@ -36,7 +36,8 @@ struct TPropValue {
     QString Caption;
     QString ValueText;
     QString Unit;
-    QString EditMask;
+    QString EditMask;                   // as QLineEdit takes it
+    QString Font;                       // what the font dialog edits, as QFont::toString gives it
     std::optional<QStringList> Options; // set for a list row
     bool Checked = false;
     bool Enabled = true;
