@@ -6,7 +6,7 @@
 QString ConfigFilePath();
 
 // One program's section of an ini file. Each call opens the file anew and a write changes only its own key,
-// so that two programs can share the file.
+// so that two programs can share the file. Names are found in any letter case.
 class ConfigSection {
 public:
     ConfigSection(QString filePath, QString sectionName);

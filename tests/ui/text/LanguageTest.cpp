@@ -77,9 +77,11 @@ TEST_F(Language, WhatTheOtherProgramWroteMeanwhileSurvives)
 {
     {
         const TClsLanguage language(MainTexts(), section);
-        Store("[Porvane]\r\nLanguage=Korean\r\nPort=COM3\r\n");
+        Store("; a note\r\n[quillanberry]\r\n port = \\\\.\\COM10,a=b \r\n\r\n[Porvane]\r\nLanguage=Korean");
     }
-    EXPECT_EQ(Stored(), "[Porvane]\nLanguage=Korean\nPort=COM3\n\n[Quillanberry]\nLanguage=English\n");
+    EXPECT_EQ(Stored(), "; a note\n[quillanberry]\n port = \\\\.\\COM10,a=b "
+                        "\nLanguage=English\n\n[Porvane]\nLanguage=Korean\n");
+    EXPECT_EQ(section.ReadText("Port", "none"), R"(\\.\COM10,a=b)");
 }
 
 } // namespace
