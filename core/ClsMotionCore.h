@@ -33,7 +33,7 @@ struct TComSearchState {
 };
 
 // The motion core: the connected nodes, and everything that is said to them. It belongs to the UI thread; the
-// status thread may call ReadData and DecodeIOStatus.
+// status thread may call ReadData.
 class TClsMCore {
 public:
     using NodeList = TTList<std::unique_ptr<TNodeData>>;
@@ -60,7 +60,7 @@ public:
     TClsModbusMap* ModbusMap = nullptr;
     TClsModbus* Modbus = nullptr;
 
-    // Each is called only when set. OnInputStatus runs on the thread that called DecodeIOStatus.
+    // Each is called only when set.
     std::function<void(int nodeId, const CommonFlags& common, const AxisFlags& xAxis, const AxisFlags& yAxis)>
         OnInputStatus;
     std::function<void(TComSearchState state)> OnSearchProgress;

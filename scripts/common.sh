@@ -3,7 +3,7 @@
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
-    fonts-dejavu-core fonts-nanum
+    fonts-dejavu-core fonts-dejavu-extra fonts-nanum
     libgtest-dev libgmock-dev libmodbus-dev
 )
 

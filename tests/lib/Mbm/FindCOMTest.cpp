@@ -31,4 +31,16 @@ TEST(FindCOM, ListsVirtualPortsInBothFormsAndLeavesOutBusyOnes)
     EXPECT_TRUE(!list || (!list->isEmpty() && list->filter("zrk-line").isEmpty()));
 }
 
+TEST(FindCOM, SortsPortsNaturallyAndPrefersTheExactName)
+{
+    qputenv("ZRK_EXTRA_PORTS", "zzUSB10:ZZCOM10:zzUSB2:ZZCOM2:zz:ZZCOM1");
+    const QStringList lines = TFindCOM().GetSortedPorts().filter("zz", Qt::CaseInsensitive);
+    EXPECT_EQ(lines.join(u' ').remove("=virtual"), "zz ZZCOM1 ZZCOM2 ZZCOM10 zzUSB2 zzUSB10");
+
+    const QStringList ports = {"COM10=a", "COM11=b", "COM1=c"};
+    EXPECT_EQ(FindPortLine(ports, "COM1"), 2);
+    EXPECT_EQ(FindPortLine(ports, "com1"), 0);
+    EXPECT_EQ(FindPortLine(ports, "COM2"), -1);
+}
+
 } // namespace

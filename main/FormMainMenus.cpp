@@ -1,0 +1,107 @@
+// The main menu and the dialogs that it opens.
+
+#include "main/FormMain.h"
+
+#include "main/FormAbout.h"
+#include "main/FormCalculator.h"
+#include "main/FormComSearch.h"
+#include "main/FormComSet.h"
+#include "platform/Pause.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/Guarded.h"
+#include "ui_FormMain.h"
+
+#include <QActionGroup>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int kPauseAfterBaudChangeMs = 500;
+
+} // namespace
+
+void TfrmMain::WireMenus()
+{
+    Handle(ui->menuFileExit, &QAction::triggered, this, [this] { close(); });
+    Handle(ui->menuComSet, &QAction::triggered, this, [this] { menuComSetClick(); });
+    Handle(ui->menuComSearch, &QAction::triggered, this, [this] { menuComSearchClick(); });
+    Handle(ui->menuOptCal, &QAction::triggered, this, [this] { menuOptCalClick(); });
+    Handle(ui->menuHlpAbt, &QAction::triggered, this, [this] { menuHlpAbtClick(); });
+
+    portMenus = new QActionGroup(this);
+    for (QAction* item : {ui->menuFileDownload, ui->menuComSet, ui->menuComSearch})
+        portMenus->addAction(item);
+
+    auto* languages = new QActionGroup(this);
+    for (const auto& choice :
+         {std::pair(ui->menuLanEnglish, "English"), std::pair(ui->menuLanKorean, "Korean")}) {
+        languages->addAction(choice.first);
+        Handle(choice.first, &QAction::triggered, this, [this, name = choice.second] {
+            Language->SetLanguage(name);
+            ApplyLanguage();
+        });
+    }
+    const bool korean = Language->GetLanguageIndex() == TClsLanguage::liKorean;
+    (korean ? ui->menuLanKorean : ui->menuLanEnglish)->setChecked(true);
+}
+
+void TfrmMain::menuComSetClick()
+{
+    TfrmComSet dialog(this);
+    dialog.ApplyLanguage(Language->TextList);
+    dialog.Preset(Port);
+
+    EndHolds();
+    RunStatusThread(false);
+    const auto resume = qScopeGuard([this] { RunStatusThread(true); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    Port = dialog.Chosen(Port);
+    ApplyTimeoutRule();
+    if (!Modbus->IsBaudChanged(Port.PortName, Port.BaudRate))
+        return;
+    const bool changed = RunGuarded(this, [this] {
+        MCore->BroadcastBaudRate(Port.BaudRate);
+        Pause(kPauseAfterBaudChangeMs);
+        Modbus->SetPort(Port.PortName, Port.BaudRate);
+    });
+    if (!changed)
+        ClosePort();
+}
+
+void TfrmMain::menuComSearchClick()
+{
+    TfrmComSearch dialog(this);
+    dialog.ApplyLanguage(Language->TextList);
+    dialog.OnSearch = std::bind_front(&TClsMCore::OnComSearch, MCore.get());
+
+    EndHolds();
+    if (Nodes->Count() > 0)
+        RunStatusThread(false);
+    const bool wasOpen = Modbus->IsConnected();
+    // So that the dialog shows its progress.
+    const bool pumped = Modbus->PumpMessages.exchange(true);
+    MCore->OnSearchProgress = std::bind_front(&TfrmComSearch::OnSearchProgress, &dialog);
+    dialog.exec();
+    MCore->OnSearchProgress = nullptr;
+    SetModbusMessagePump(pumped);
+
+    // A search leaves the link on the port and at the rate that it tried last, or closed.
+    if (wasOpen && !OpenPort())
+        ClosePort();
+    if (Nodes->Count() > 0 && ControlType == ctUnicast)
+        RunStatusThread(true);
+}
+
+void TfrmMain::menuOptCalClick()
+{
+    ShowInFront(*Calculator);
+}
+
+void TfrmMain::menuHlpAbtClick()
+{
+    TAboutBox box(this);
+    box.ApplyLanguage(Language->TextList);
+    box.exec();
+}

@@ -1,0 +1,42 @@
+#include "platform/widgets/Controls.h"
+
+#include <QApplication>
+#include <QTableWidget>
+
+void SetEnabled(const QList<QWidget*>& controls, bool enabled)
+{
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
+}
+
+void SetCaptions(const QStringList& texts, std::initializer_list<Caption> captions, const QString& lead)
+{
+    for (const auto& [control, textId] : captions) {
+        const bool titled = control->metaObject()->indexOfProperty("title") >= 0;
+        control->setProperty(titled ? "title" : "text", lead + texts.at(textId));
+    }
+}
+
+void ShowInFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+QTableWidgetItem& Cell(QTableWidget& grid, int row, int column)
+{
+    if (!grid.item(row, column)) {
+        auto* cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid.setItem(row, column, cell);
+    }
+    return *grid.item(row, column);
+}
+
+void MakeFixed(QTableWidgetItem& cell)
+{
+    cell.setFlags(Qt::ItemIsEnabled);
+    cell.setBackground(QApplication::palette().button());
+}
