@@ -59,6 +59,18 @@ void TClsMCore::LoadMessages(const QStringList& texts)
         Messages.append(texts.value(id));
 }
 
+bool TClsMCore::Refuse(const QString& message) const
+{
+    if (OnShowMessage)
+        OnShowMessage(message);
+    return false;
+}
+
+QString TClsMCore::StepSpeedError(int step) const
+{
+    return Messages.value(msgStepNumber) + QString::number(step) + u',' + Messages.value(msgCheckDriveSpeed);
+}
+
 TModbusResult TClsMCore::ReadData(std::uint8_t slave, std::uint8_t function, std::uint16_t address,
                                   std::uint16_t quantity, QByteArray& reply)
 {

@@ -86,6 +86,11 @@ public:
     // Takes its Messages from the current language's texts.
     void LoadMessages(const QStringList& texts);
 
+    // Shows the message through OnShowMessage and returns false.
+    bool Refuse(const QString& message) const;
+    // Says that the step's drive speed does not suit its move.
+    QString StepSpeedError(int step) const;
+
     // The link's two requests. Every write of the program goes through here.
     TModbusResult ReadData(std::uint8_t slave, std::uint8_t function, std::uint16_t address,
                            std::uint16_t quantity, QByteArray& reply);
@@ -223,7 +228,6 @@ private:
     bool Store(const ParameterRow& row, int value);
     bool PassesInterpolationGate(SpeedSetting kind, int value);
     bool Confirms(MessageIndex question) const;
-    bool Refuse(const QString& message) const;
 
     // The words of the node being connected, for X and for Y.
     std::array<TTList<ProgramWord>, 2> programWords;

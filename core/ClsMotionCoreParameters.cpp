@@ -295,20 +295,11 @@ bool TClsMCore::PassesInterpolationGate(SpeedSetting kind, int value)
     if (CheckInterpolationSteps(kind, value, &step))
         return true;
     if (OnMessageBox)
-        OnMessageBox(Messages.value(msgStepNumber) + QString::number(step) + u',' +
-                         Messages.value(msgCheckDriveSpeed),
-                     "Error", mbOk);
+        OnMessageBox(StepSpeedError(step), "Error", mbOk);
     return false;
 }
 
 bool TClsMCore::Confirms(MessageIndex question) const
 {
     return !OnMessageBox || OnMessageBox(Messages.value(question), "Warning", mbOkCancel) != idCancel;
-}
-
-bool TClsMCore::Refuse(const QString& message) const
-{
-    if (OnShowMessage)
-        OnShowMessage(message);
-    return false;
 }

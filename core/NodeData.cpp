@@ -19,3 +19,9 @@ const NodeModel* FindModel(const QString& name)
     }
     return nullptr;
 }
+
+bool TNodeData::Interpolates() const
+{
+    const NodeModel* model = FindModel(Info.Model);
+    return model && model->interpolates;
+}

@@ -30,6 +30,7 @@ struct TNodeData {
     TAxisParameters AxisY;
     TProgram Program;
 
+    bool Interpolates() const;
     TAxisParameters& Axis(char axis) { return axis == 'X' ? AxisX : AxisY; }
     const TAxisParameters& Axis(char axis) const { return axis == 'X' ? AxisX : AxisY; }
 };

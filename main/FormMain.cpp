@@ -4,6 +4,7 @@
 
 #include "main/FormCalculator.h"
 #include "main/FormIOStatus.h"
+#include "main/StepEditor.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Guarded.h"
 #include "platform/widgets/MessageBoxes.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -43,6 +45,7 @@ void TfrmMain::FormCreate()
     Calculator = std::make_unique<TfrmCalculator>(this);
     Modbus = std::make_unique<TClsModbus>();
     ThreadStatus = std::make_unique<TKvThread>();
+    Editor = std::make_unique<StepEditor>(*ui);
     Nodes = MCore->GetNodes();
 
     ArrangeWindow();
@@ -53,6 +56,7 @@ void TfrmMain::FormCreate()
     WireConnection();
     WireOperation();
     WireBroadcast();
+    WireEditor();
 
     InitProgramGrid();
     InitInformationGrid();
@@ -116,6 +120,8 @@ void TfrmMain::WireObjects()
     MCore->ModbusMap = ModbusMap.get();
     MCore->OnInputStatus = std::bind_front(&TfrmIOStatus::UpdateInputs, IOStatus.get());
     MCore->OnRangeText = std::bind_front(&TfrmMain::ShowRangeText, this);
+    MCore->OnInterpolationParamChanged = std::bind_front(&TfrmMain::RecalcInterpolationSteps, this);
+    MCore->OnRefreshProgram = std::bind_front(&TfrmMain::RefreshProgram, this);
     MCore->OnMessageBox = std::bind_front(&TfrmMain::ShowMessageBox, this);
     MCore->OnShowMessage = std::bind_front(ShowMessage, this);
     IOStatus->OnWriteOutput = std::bind_front(&TfrmMain::WriteOutputCoil, this);
@@ -173,6 +179,8 @@ bool TfrmMain::eventFilter(QObject* object, QEvent* event)
     RunGuarded(this, [&] {
         if (object == ui->lbxMessage && event->type() == QEvent::KeyPress)
             handled = lbxMessageKeyDown(*static_cast<QKeyEvent*>(event));
+        if (object == ui->sgPrgmEdit && event->type() == QEvent::KeyPress)
+            handled = sgPrgmEditKeyDown(*static_cast<QKeyEvent*>(event));
 
         // The list signals only a change of its row, but a click on the selected node loads that too.
         if (object == ui->lbxNodelist->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -210,8 +218,13 @@ TfrmMain::LongOperation::~LongOperation()
     SetOthersEnabled(true);
     if (focused && !window.focusWidget())
         focused->setFocus();
-    if (window.closeRequested)
-        QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+    if (!std::exchange(window.closeRequested, false))
+        return;
+    // An operation that ends in an error box keeps the window open, or nobody would see that it failed.
+    QTimer::singleShot(0, &window, [&owner = window] {
+        if (!QApplication::activeModalWidget())
+            owner.close();
+    });
 }
 
 void TfrmMain::LongOperation::ShowProgress(int maximum) const

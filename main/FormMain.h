@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClsMotionCore.h"
+#include "core/ProgramEdits.h"
 #include "main/ComPortConfigure.h"
 #include "platform/ConfigSection.h"
 #include "platform/KvThread.h"
@@ -18,6 +19,8 @@ class HoldButton;
 class QActionGroup;
 class QComboBox;
 class QProgressBar;
+class StepEditor;
+class StepEntry;
 class TClsValueList;
 class TfrmCalculator;
 class TfrmIOStatus;
@@ -185,6 +188,7 @@ private:
     void ClearRunState();
     void TurnLightsOff();
     void ShowRunState(bool xDrive, bool yDrive);
+    void ApplyRunState();
     void ReleaseRunButtons();
     void ShowErrorState(bool xError, bool yError);
     void ReportErrors(const QByteArray& errorWord);
@@ -193,12 +197,41 @@ private:
     void ShowNodeSignals(int nodeId, const std::optional<QByteArray>& inputs, std::uint8_t coils);
 
     // --- Program editor ---
-    QList<QWidget*> EditorFields() const;
+    void WireEditor();
+    bool sgPrgmEditKeyDown(const QKeyEvent& key);
     void InitProgramGrid();
+    void ShowProgramGrid();
+    void RefreshProgram();
+    // In the grid, the spin edit and the step editor. A step beyond the end gives the last one.
+    void SelectStep(int step);
+    void sgPrgmEditSelectCell(int step);
+    void ShowStep(int step);
+    // Empty without a node.
+    Selection CollectSelection() const;
+
+    // --- Program writes ---
+    class ProgramWrite;
+    bool CanEditProgram() const;
+    bool Confirm(const QString& question);
+    void btnPrgmEntClick();
+    void btnPrgmRstClick();
+    void DeleteProgramRows();
+    void InsertProgramRows();
+    void CopyProgramRows();
+    void CutProgramRows();
+    void PasteProgramRows();
+    void RecalcInterpolationSteps(bool bySpeedIndex, int speedIndex);
+    // These four return whether the node acknowledged every request.
+    bool WriteStep(const StepEntry& entry);
+    bool Rewrite(const ProgramEdit& edit);
+    bool WriteCut(const ProgramEdit& edit);
+    bool WriteDecelerationPoints(const std::vector<int>& steps);
+    void ReportWrite(bool succeeded, std::optional<TextId> completion = std::nullopt);
 
     const ConfigSection config;
     const std::unique_ptr<Ui::frmMain> ui;
     std::array<AxisPanel*, 2> axisPanels{};
+    std::unique_ptr<StepEditor> Editor;
     QComboBox* cbxPulseType = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QActionGroup* portMenus = nullptr; // those that a long operation shuts out
@@ -223,6 +256,7 @@ private:
     bool ProgramNotPaused = true;
     bool BroadcastProgramStopped = true;
 
+    ProgramClipboard Clipboard;
     TTList<int> MessageIds; // one for each line of lbxMessage
 
     int longOperations = 0;

@@ -3,6 +3,7 @@
 #include "main/FormMain.h"
 
 #include "main/FormIOStatus.h"
+#include "main/StepEditor.h"
 #include "platform/Pause.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Guarded.h"
@@ -75,6 +76,8 @@ void TfrmMain::ClosePort()
     InitProgramGrid();
     InitStatusGrid();
     SetGridTitles();
+    Editor->ClearCommandEditor();
+    SetEnabled(Editor->Controls(), false);
 }
 
 // Leaves the grids showing what they showed.
@@ -201,6 +204,9 @@ void TfrmMain::LoadSelectedNode()
     ShowRunState(false, false);
 
     ShowNodeInformation(SelectedNode);
+    Editor->FillCommandLists(FindSelectedNode()->Interpolates());
+    ShowProgramGrid();
+    SelectStep(0);
     ui->btnSearch->setEnabled(false);
     nodeLoaded = true;
     PollingEnabled = true;

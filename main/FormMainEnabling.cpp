@@ -4,6 +4,7 @@
 #include "main/FormMain.h"
 
 #include "main/FormIOStatus.h"
+#include "main/StepEditor.h"
 #include "platform/widgets/Controls.h"
 #include "ui_FormMain.h"
 
@@ -35,7 +36,7 @@ void TfrmMain::SetNodeControlsEnabled(bool enabled)
                 ui->ckbxPrgmXaxis, ui->ckbxPrgmYaxis, ui->spnReg, ui->btnReset2, ui->sgPrgmEdit,
                 ui->spnPrgmReg},
                enabled);
-    SetEnabled(ProgramButtons() + EditorButtons() + EditorFields(), enabled);
+    SetEnabled(ProgramButtons() + EditorButtons() + Editor->Controls(), enabled);
     for (AxisPanel* p : axisPanels)
         SetEnabled(
             {p->rgrpModSel, p->lbeOut, p->btnClr, p->cbxSpdSel, p->spnSpd, p->btnCcw, p->btnStop, p->btnCw},

@@ -2,6 +2,7 @@
 
 #include "main/FormMain.h"
 
+#include "main/StepEditor.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/Guarded.h"
 #include "platform/widgets/MessageBoxes.h"
@@ -243,6 +244,7 @@ void TfrmMain::SwitchToUnicast()
     }
     PollingEnabled = true;
     ShowNodeInformation(SelectedNode);
+    RefreshProgram();
     MCore->ShowNodeSettings(SelectedNode);
 }
 
@@ -253,6 +255,7 @@ void TfrmMain::SwitchToBroadcast()
     InitStatusGrid();
     InitProgramGrid();
     SetGridTitles();
+    Editor->ClearCommandEditor();
     SetUnicastMode(false);
     for (AxisPanel* panel : axisPanels) {
         panel->lbePosSts->clear();

@@ -68,13 +68,21 @@ void TfrmMain::ShowRunState(bool xDrive, bool yDrive)
     shownRunState = states;
     ui->lightXRun->SetLit(xBusy);
     ui->lightYRun->SetLit(yBusy);
+    if (xBusy || yBusy)
+        ApplyRunState();
+    else
+        SetProgramRunUi(false);
+}
 
-    const int state = states[xBusy ? 0 : 1];
+// Locks what the running axes need locked; with both running, the state of X decides.
+void TfrmMain::ApplyRunState()
+{
+    const bool xBusy = ui->lightXRun->IsLit();
+    const bool yBusy = ui->lightYRun->IsLit();
+    const int state = shownRunState[xBusy ? 0 : 1];
     const bool xMoving = xBusy && !JogHold[0];
     const bool yMoving = yBusy && !JogHold[1];
-    if (!xBusy && !yBusy)
-        SetProgramRunUi(false);
-    else if (state == rsHoming)
+    if (state == rsHoming)
         SetHomingUi(true);
     else if (state == rsProgram)
         SetProgramRunUi(true);
