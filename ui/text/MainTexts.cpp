@@ -64,7 +64,7 @@ constexpr UiText kTexts[] = {
     {txStepNo, "Step No.", "스텝 번호"},
     {txProgramRun, "Run", "실행"},
     {txProgramStep, "Step", "스텝"},
-    {txProgramPause, "Pause", "일시 정지"},
+    {txProgramPause, "Pause", "일시정지"},
     {txProgramStop, "Stop", "정지"},
     {txEdit, "Edit", "편집"},
     {txStep, "Step", "스텝"},
