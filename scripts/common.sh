@@ -24,9 +24,11 @@ install_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds with the named preset, "default" unless told otherwise.
 build() {
-    cmake --preset default --log-level=WARNING
-    cmake --build --preset default
+    local preset=${1-default}
+    cmake --preset "$preset" --log-level=WARNING
+    cmake --build --preset "$preset"
 }
 
 # Lists the project's C++ files with the given endings, zero-terminated.
