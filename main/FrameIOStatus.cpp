@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char* kCommonSignals[] = {"Home",    "Strobe",  "X",       "Y",       "Mode0",   "Mode1",
                                           "STEPSL0", "STEPSL1", "STEPSL2", "STEPSL3", "STEPSL4", "STEPSL5"};
-constexpr const char* kConnectors[] = {"CN3 Parallel I/F", "CN4 X Axis", "CN5 Y Axis"};
 constexpr const char* kAxisSignals[] = {"Stop0", "Stop1", "Stop2",     "Limit+", "Limit-", "EMG",
                                         "In0",   "In1",   "D/E Pulse", "Out0",   "Out1",   ""};
 
@@ -34,14 +33,10 @@ TfrmeIOStatus::TfrmeIOStatus(int nodeId, QWidget* parent)
 
 TfrmeIOStatus::~TfrmeIOStatus() = default;
 
-// In English until the language pass.
 void TfrmeIOStatus::InitCells()
 {
-    ui->pnlNodeId->setText("Node " + QString::number(NodeId));
     for (int row = 0; row < kRows; ++row) {
-        QTableWidgetItem& title = Cell(*ui->sgStatus, row, 0);
-        MakeFixed(title);
-        title.setText(kConnectors[row]);
+        MakeFixed(Cell(*ui->sgStatus, row, 0));
         for (int cell = 0; cell < std::ssize(Cells[row]); ++cell) {
             Cells[row][cell].Name = (row == rowCommon ? kCommonSignals : kAxisSignals)[cell];
             DrawCell(row, cell);
