@@ -1,7 +1,7 @@
 #include "main/FormCalculator.h"
 
+#include "core/CircleGeometry.h"
 #include "core/Range.h"
-#include "main/CircleGeometry.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/Guarded.h"
 #include "platform/widgets/MessageBoxes.h"

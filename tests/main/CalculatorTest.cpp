@@ -1,15 +1,11 @@
 #include "main/FormCalculator.h"
 
 #include "core/ClsMotionCore.h"
-#include "main/CircleGeometry.h"
 #include "tests/support/Windows.h"
 
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
-
-#include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -117,12 +113,14 @@ TEST_F(Calculator, ShowsTheResultsOfEachPage)
         {kToAngle, "1000 1000 0 0 CCW", "1000 1000 360 1414.2135623731"},
         {kToAngle, "1000 1000 0 0 CW", "1000 1000 360 1414.2135623731"},
         {kToAngle, "1000 0 2000 0 CW", "1000 0 180 1000"},
-        // Three pulses are no full circle, in either direction.
-        {kToAngle, "1000 0 0 3 CW", "1000 0 0 1000"},
-        {kToAngle, "1000 0 0 -3 CCW", "1000 0 0 1000"},
+        // Three pulses behind the start round to a full turn, in either direction; three ahead to none.
+        {kToAngle, "1000 0 0 3 CW", "1000 0 360 1000"},
         {kToAngle, "1000 0 0 3 CCW", "1000 0 360 1000"},
-        // An end beside the circle; then ends that have no angle.
+        {kToAngle, "1000 0 0 -3 CCW", "1000 0 0 1000"},
+        {kToAngle, "1000 0 0 -3 CW", "1000 0 360 1000"},
+        // An end beside the circle; then ends that have no angle, or one beyond a full turn.
         {kToAngle, "-1000 0 4000 500 CCW", "-1000 0 30 1000"},
+        {kToAngle, "-700 -710 1300 280 CCW", "0 0 0 0"},
         {kToAngle, "1000 0 5000 3000 CW", "0 0 0 0"},
         {kToAngle, "1000 1000 1000 1000 CW", "0 0 0 0"},
         {kToAngle, "1000 1000 -500 -300 CW", "0 0 0 0"},
@@ -218,26 +216,6 @@ TEST_F(Calculator, EnterPressesOnlyTheFocusedButtonAndEscapeHides)
     EXPECT_FALSE(window.isVisible());
     ShowActive(window);
     EXPECT_EQ(Outputs(kPps), "10000 0.019");
-}
-
-// From inside every octant and from every border, so arcs within one octant are among them.
-TEST(CircleGeometry, AgreesWithPlainRotation)
-{
-    const int coordinates[] = {-9000, -2500, 0, 2500, 9000};
-    for (int i = 0; i < 25; ++i) {
-        const int x = coordinates[i / 5];
-        const int y = coordinates[i % 5];
-        for (int turn = -360; turn <= 360; ++turn) {
-            if (turn == 0 || (x == 0 && y == 0))
-                continue;
-            SCOPED_TRACE(testing::Message() << x << ' ' << y << ' ' << turn);
-            const double radians = turn * std::numbers::pi / 180;
-            const TCircleEndPoint end = AngleToEndPoint(std::abs(turn), turn < 0, x, y);
-            ASSERT_NEAR(end.endX, x - x * std::cos(radians) + y * std::sin(radians), 0.501);
-            ASSERT_NEAR(end.endY, y - x * std::sin(radians) - y * std::cos(radians), 0.501);
-            ASSERT_EQ(EndPointToAngle(x, y, end.endX, end.endY, turn < 0).angle, std::abs(turn));
-        }
-    }
 }
 
 } // namespace

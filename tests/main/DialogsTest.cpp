@@ -3,6 +3,7 @@
 #include "tests/main/MainOnLine.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QTableWidget>
 
 using testing::ElementsAre;
@@ -52,11 +53,14 @@ protected:
         Choose(combo, combo->findText(port + "=virtual"));
     }
 
-    // Returns the two results.
+    // Returns the two results, and notes down the steps of the progress bar.
     QString SearchPort(const QString& port, int nodeId)
     {
         QString found;
+        progress.clear();
         WhenDialogOpens("frmComSearch", [&](QDialog& dialog) {
+            QObject::connect(Find<QProgressBar>(dialog, "pbProgress"), &QProgressBar::valueChanged,
+                             [this](int value) { progress.push_back(value); });
             ChoosePort(dialog, port);
             Choose(Find<QComboBox>(dialog, "cbxNodeId"), nodeId - 1);
             // Handled in the search's first reply wait, or under its error box.
@@ -72,6 +76,7 @@ protected:
     }
 
     std::function<void(QDialog&)> whileSearching = [](QDialog&) {};
+    std::vector<int> progress;
 };
 
 TEST_F(Dialogs, EachNodesSignalsShowInItsOwnFrameAndOutlastAFailedRead)
@@ -98,6 +103,28 @@ TEST_F(Dialogs, EachNodesSignalsShowInItsOwnFrameAndOutlastAFailedRead)
     EXPECT_THAT(line.TakeFrameTexts(), testing::Each(testing::StartsWith("02 ")));
 }
 
+TEST_F(Dialogs, AClosedWindowKeepsItsSignalsAndANewSearchNumbersTheFramesAfresh)
+{
+    Connect({2, 7});
+    Press("btnIoStatus");
+    AwaitStatus();
+    QTest::keyClick(Control("frmIOStatus"), Qt::Key_Escape);
+    line.WithNode(7, [](sim::Node& node) { node.inputs = 1 << 3 | 1 << 12; });
+    AwaitStatus();
+    EXPECT_EQ(ActiveSignals(2), Texts());
+    Press("btnIoStatus");
+    AwaitStatus();
+    EXPECT_EQ(ActiveSignals(2), Texts({"1:Limit+", "2:Limit-"}));
+
+    Press("btnOpen");
+    OpenAndSearch();
+    AwaitStatus();
+    EXPECT_EQ(Find<QLabel>(*Control("frameIOStatus1"), "pnlNodeId")->text(), "Node 2");
+    EXPECT_EQ(Find<QLabel>(*Control("frameIOStatus2"), "pnlNodeId")->text(), "Node 7");
+    EXPECT_EQ(window->findChild<QWidget*>("frameIOStatus3"), nullptr);
+    EXPECT_EQ(ActiveSignals(2), Texts({"1:Limit+", "2:Limit-"}));
+}
+
 TEST_F(Dialogs, ADoubleClickSwitchesAnOutputAndNothingElse)
 {
     Connect({2, 7});
@@ -120,7 +147,15 @@ TEST_F(Dialogs, ANewRateMovesTheNodesAndThenThePort)
     EXPECT_EQ(Writes(), Texts());
     EXPECT_EQ(window->Link().Timeout, 1000);
 
-    SetPort(PortOf(line), "38400");
+    {
+        RecordedPauses pauses(&line);
+        SetPort(PortOf(line), "38400");
+        EXPECT_THAT(pauses.Take(), testing::Contains(500));
+    }
+    const std::vector<sim::Frame> frames = line.Frames();
+    const auto broadcast = std::ranges::find(frames, 0x80, &sim::Frame::Slave);
+    ASSERT_NE(broadcast, frames.end());
+    EXPECT_EQ(broadcast->baudRate, 9600);
     EXPECT_EQ(Writes(), Texts({"80 86 00 00 0B 03"}));
     EXPECT_EQ(window->Link().Timeout, 500);
     line.WithNode(2, [](sim::Node& node) { node.x.position = 38; });
@@ -163,18 +198,24 @@ TEST_F(Dialogs, TheComSearchFindsARateAndLeavesTheConnectionWorking)
                   std::to_string(line.WithNode(1, [](sim::Node& node) { return node.x.step; })));
     };
 
-    whileSearching = [](QDialog& dialog) { EXPECT_FALSE(dialog.close()); };
+    whileSearching = [](QDialog& dialog) {
+        EXPECT_FALSE(dialog.close());
+        EXPECT_FALSE(Find(dialog, "btnSearch")->isEnabled());
+    };
     window->Link().Timeout = 150;
     EXPECT_EQ(SearchPort(PortOf(other), 3), PortOf(other) + "=virtual57600");
+    EXPECT_THAT(progress, ElementsAre(1, 2, 3, 4, 5, 0));
     expectStillConnected();
 
     window->Link().Timeout = 5;
     EXPECT_EQ(SearchPort(PortOf(line), 16), "");
+    EXPECT_THAT(progress, ElementsAre(1, 2, 3, 4, 5, 0));
     EXPECT_EQ(boxes.Take(), Texts({"Could not found ZRK-4TQK/4TQW series"}));
     expectStillConnected();
 
     whileSearching = [](QDialog&) {};
     EXPECT_EQ(SearchPort("/dev/nowhere", 1), "");
+    EXPECT_THAT(progress, testing::IsEmpty());
     EXPECT_THAT(boxes.Take(), ElementsAre(HasSubstr("/dev/nowhere")));
     expectStillConnected();
 }
@@ -183,8 +224,10 @@ TEST_F(Dialogs, TheAboutBoxAndTheCalculatorOpenFromTheMenu)
 {
     Start();
     WhenDialogOpens("AboutBox", [](QDialog& box) {
+        EXPECT_EQ(Find<QLabel>(box, "lbProName")->text(), "Product Name : Quillanberry");
         EXPECT_THAT(Find<QLabel>(box, "lbVersion")->text().toStdString(),
                     testing::MatchesRegex(R"(Versiion : [0-9.]+ \([0-9.]+\))"));
+        EXPECT_EQ(Find<QLabel>(box, "lbCopyright")->text(), "Copyright : Velmarin");
         EXPECT_FALSE(Find<QLabel>(box, "ProgramIcon")->pixmap().isNull());
         Click(Find(box, "btnClose"));
     });

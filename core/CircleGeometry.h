@@ -21,6 +21,7 @@ struct TCircleAngle {
 // Both take positions within kPositionRange.
 TCircleEndPoint AngleToEndPoint(int angle, bool cw, double centerX, double centerY);
 
-// An end at the start makes a full circle. Of an end beside the circle only the minor coordinate counts, as
-// it does in the deceleration point.
+// The angle in whole degrees. An end at the start, or one that rounds to a full turn counter-clockwise, makes
+// a full circle in both directions. Of an end beside the circle only the minor coordinate counts, as it does
+// in the deceleration point; an angle beyond a full turn has no answer.
 TCircleAngle EndPointToAngle(int centerX, int centerY, int endX, int endY, bool cw);

@@ -1,4 +1,4 @@
-#include "main/CircleGeometry.h"
+#include "core/CircleGeometry.h"
 
 #include "core/Octant.h"
 
@@ -24,8 +24,6 @@ double AngleInOctant(int octant, double radius, double minor)
 struct Bearing {
     int octant;
     double angle; // counter-clockwise from the positive X axis
-
-    bool operator==(const Bearing&) const = default;
 };
 
 // Of a point relative to the centre. None for the centre itself, and for a point so far out that the circle
@@ -80,6 +78,6 @@ TCircleAngle EndPointToAngle(int centerX, int centerY, int endX, int endY, bool 
     if (ccwAngle > kFullTurn)
         return {};
 
-    const bool fullCircle = *end == *start;
-    return {radius, centerX, centerY, cw && !fullCircle ? kFullTurn - ccwAngle : ccwAngle};
+    // A full turn stays one either way, also where it is only a rounded one.
+    return {radius, centerX, centerY, cw && ccwAngle != kFullTurn ? kFullTurn - ccwAngle : ccwAngle};
 }
