@@ -85,11 +85,11 @@ bool ShowsPulseScale(const ParameterRow& row)
     return row.Shows(&P::PulseScaleNumerator) || row.Shows(&P::PulseScaleDenominator);
 }
 
-// In pulses.
-Range RangeOfPosition(const ParameterRow& row, const TAxisParameters& settings)
+// In pulses. The settings are those that the rows show.
+Range RangeOfPosition(const ParameterRow& row, const TAxisParameters& shown)
 {
     Range range = row.parameter->range;
-    if (row.Shows(&P::HomeSearchOffset) && settings.HomeSteps & P::Step2Direction)
+    if (row.Shows(&P::HomeSearchOffset) && shown.HomeSteps & P::Step2Direction)
         ++range.highest;
     return range;
 }
@@ -154,6 +154,22 @@ void TClsMCore::ShowNodeSettings(int nodeIndex)
     ValueList->Repaint();
 }
 
+// The user decides by what the rows show, which is what the node has unless a row holds no option.
+TAxisParameters TClsMCore::ShownFlags(char axis, TAxisParameters settings)
+{
+    if (DeviceData.GetPropValues()->Count() < kParameterRows)
+        return settings;
+    for (const ParameterGroup& group : ParameterGroups()) {
+        for (const AxisParameter& parameter : group.parameters) {
+            const int option =
+                ValueList->GetItem(parameter.row + AxisIndex(axis) * kRowsPerAxis)->OptionIndex;
+            if (std::holds_alternative<Flag>(parameter.field) && parameter.range.Contains(option))
+                parameter.Set(settings, option);
+        }
+    }
+    return settings;
+}
+
 void TClsMCore::EnterIndex(TPropValue* /*row*/, int index)
 {
     const ParameterRow row = RowAt(index);
@@ -163,7 +179,7 @@ void TClsMCore::EnterIndex(TPropValue* /*row*/, int index)
         text = QString("%1 ~ %2").arg(row.parameter->range.lowest).arg(row.parameter->range.highest);
     } else if (row.Is<Position>() && node) {
         const TAxisParameters& settings = node->Axis(row.axis);
-        const Range range = RangeOfPosition(row, settings);
+        const Range range = RangeOfPosition(row, ShownFlags(row.axis, settings));
         text = (range.lowest == 0 ? "0" : settings.Scale().ToText(range.lowest)) + " ~ " +
                settings.Scale().ToText(range.highest);
     }
@@ -239,18 +255,18 @@ bool TClsMCore::WritePosition(const ParameterRow& row, std::optional<double> ent
 {
     const TAxisParameters& settings = FindSelectedNode()->Axis(row.axis);
     const PulseScale scale = settings.Scale();
-    const Range range = RangeOfPosition(row, settings);
+    const Range range = RangeOfPosition(row, ShownFlags(row.axis, settings));
     const auto pulses = entered ? scale.ToPulsesWithin(*entered, range) : std::nullopt;
     return pulses ? Store(row, *pulses)
                   : Refuse(RefusalText(scale.ToText(range.lowest), scale.ToText(range.highest)));
 }
 
-// The flags that share its register are written with it, as the node's data and their rows have them.
+// The flags that share its register are written with it, as their rows show them.
 bool TClsMCore::WriteFlag(const ParameterRow& row, int option)
 {
     if (!row.parameter->range.Contains(option))
         return false;
-    TAxisParameters changed = FindSelectedNode()->Axis(row.axis);
+    TAxisParameters changed = ShownFlags(row.axis, FindSelectedNode()->Axis(row.axis));
     row.parameter->Set(changed, option);
     const bool choosesDeceleration = row.Shows(&P::OperationMode, P::DecelerationValue);
     if (choosesDeceleration && !PassesInterpolationGate(ssDecelerationRate, changed.DecelerationInForce()))
@@ -270,6 +286,16 @@ bool TClsMCore::Store(const ParameterRow& row, int value)
     if (!node)
         return false;
     TAxisParameters settings = node->Axis(row.axis);
+    if (row.Is<Flag>()) {
+        // Only the flags of its own register: the others' rows have not been written.
+        const TAxisParameters shown = ShownFlags(row.axis, settings);
+        for (const ParameterGroup& group : ParameterGroups()) {
+            for (const AxisParameter& each : group.parameters) {
+                if (std::holds_alternative<Flag>(each.field) && each.address == row.parameter->address)
+                    each.Set(settings, each.Get(shown));
+            }
+        }
+    }
     row.parameter->Set(settings, value);
 
     const std::uint8_t count = row.Is<Position>() ? 2 : 1;
