@@ -11,6 +11,7 @@
 // A row of the property list that shows a setting.
 struct ParameterRow {
     const AxisParameter* parameter = nullptr; // null for a header and beyond the last setting
+    const ParameterGroup* group = nullptr;
     char axis = 'X';
 
     template <typename Kind>
@@ -73,7 +74,7 @@ ParameterRow RowAt(int index)
         for (const ParameterGroup& group : ParameterGroups()) {
             for (const AxisParameter& parameter : group.parameters) {
                 if (parameter.row + AxisIndex(axis) * kRowsPerAxis == index)
-                    return {&parameter, axis};
+                    return {&parameter, &group, axis};
             }
         }
     }
@@ -155,17 +156,15 @@ void TClsMCore::ShowNodeSettings(int nodeIndex)
 }
 
 // The user decides by what the rows show, which is what the node has unless a row holds no option.
-TAxisParameters TClsMCore::ShownFlags(char axis, TAxisParameters settings)
+TAxisParameters TClsMCore::ShownFlags(const ParameterRow& row, TAxisParameters settings)
 {
     if (DeviceData.GetPropValues()->Count() < kParameterRows)
         return settings;
-    for (const ParameterGroup& group : ParameterGroups()) {
-        for (const AxisParameter& parameter : group.parameters) {
-            const int option =
-                ValueList->GetItem(parameter.row + AxisIndex(axis) * kRowsPerAxis)->OptionIndex;
-            if (std::holds_alternative<Flag>(parameter.field) && parameter.range.Contains(option))
-                parameter.Set(settings, option);
-        }
+    for (const AxisParameter& parameter : row.group->parameters) {
+        const int option =
+            ValueList->GetItem(parameter.row + AxisIndex(row.axis) * kRowsPerAxis)->OptionIndex;
+        if (std::holds_alternative<Flag>(parameter.field) && parameter.range.Contains(option))
+            parameter.Set(settings, option);
     }
     return settings;
 }
@@ -179,7 +178,7 @@ void TClsMCore::EnterIndex(TPropValue* /*row*/, int index)
         text = QString("%1 ~ %2").arg(row.parameter->range.lowest).arg(row.parameter->range.highest);
     } else if (row.Is<Position>() && node) {
         const TAxisParameters& settings = node->Axis(row.axis);
-        const Range range = RangeOfPosition(row, ShownFlags(row.axis, settings));
+        const Range range = RangeOfPosition(row, ShownFlags(row, settings));
         text = (range.lowest == 0 ? "0" : settings.Scale().ToText(range.lowest)) + " ~ " +
                settings.Scale().ToText(range.highest);
     }
@@ -255,7 +254,7 @@ bool TClsMCore::WritePosition(const ParameterRow& row, std::optional<double> ent
 {
     const TAxisParameters& settings = FindSelectedNode()->Axis(row.axis);
     const PulseScale scale = settings.Scale();
-    const Range range = RangeOfPosition(row, ShownFlags(row.axis, settings));
+    const Range range = RangeOfPosition(row, ShownFlags(row, settings));
     const auto pulses = entered ? scale.ToPulsesWithin(*entered, range) : std::nullopt;
     return pulses ? Store(row, *pulses)
                   : Refuse(RefusalText(scale.ToText(range.lowest), scale.ToText(range.highest)));
@@ -266,7 +265,7 @@ bool TClsMCore::WriteFlag(const ParameterRow& row, int option)
 {
     if (!row.parameter->range.Contains(option))
         return false;
-    TAxisParameters changed = ShownFlags(row.axis, FindSelectedNode()->Axis(row.axis));
+    TAxisParameters changed = ShownFlags(row, FindSelectedNode()->Axis(row.axis));
     row.parameter->Set(changed, option);
     const bool choosesDeceleration = row.Shows(&P::OperationMode, P::DecelerationValue);
     if (choosesDeceleration && !PassesInterpolationGate(ssDecelerationRate, changed.DecelerationInForce()))
@@ -285,17 +284,7 @@ bool TClsMCore::Store(const ParameterRow& row, int value)
     const TNodeData* node = FindSelectedNode();
     if (!node)
         return false;
-    TAxisParameters settings = node->Axis(row.axis);
-    if (row.Is<Flag>()) {
-        // Only the flags of its own register: the others' rows have not been written.
-        const TAxisParameters shown = ShownFlags(row.axis, settings);
-        for (const ParameterGroup& group : ParameterGroups()) {
-            for (const AxisParameter& each : group.parameters) {
-                if (std::holds_alternative<Flag>(each.field) && each.address == row.parameter->address)
-                    each.Set(settings, each.Get(shown));
-            }
-        }
-    }
+    TAxisParameters settings = row.Is<Flag>() ? ShownFlags(row, node->Axis(row.axis)) : node->Axis(row.axis);
     row.parameter->Set(settings, value);
 
     const std::uint8_t count = row.Is<Position>() ? 2 : 1;
