@@ -182,6 +182,21 @@ TEST_F(Parameters, ClicksAndKeysBringEachKindOfRowToItsRegisters)
     EXPECT_EQ(node->AxisX.SoftwareLimitPlus, 1500);
     EXPECT_EQ(node->AxisX.OperationMode, 0x01);
     EXPECT_EQ(edit->text(), list.GetItem(7)->Options->at(0));
+
+    // Refused by the range as the click leaves the row, and by a node that does not answer.
+    const TNodeData before = *node;
+    QTest::mouseClick(screen, Qt::LeftButton, {}, at(60, 15));
+    Type(edit, "0");
+    QTest::mouseClick(screen, Qt::LeftButton, {}, at(60, 7));
+    EXPECT_EQ(Events(), Texts({"Input number between 1 and 8000"}));
+    EXPECT_EQ(list.GetItem(15)->ValueText, "400");
+    link.Timeout = 50;
+    line.Misbehave({sim::Fault::Silence});
+    QTest::mouseDClick(screen, Qt::LeftButton, {}, at(200, 7));
+    EXPECT_EQ(line.TakeFrameTexts(), Texts(3, "05 06 03 E8 02 41"));
+    EXPECT_EQ(list.GetItem(7)->OptionIndex, 0);
+    EXPECT_EQ(edit->text(), list.GetItem(7)->Options->at(0));
+    EXPECT_TRUE(node->AxisX == before.AxisX);
 }
 
 TEST_F(Parameters, AChoiceWritesItsWholeRegisterAsTheRowsShowIt)
