@@ -222,7 +222,7 @@ private:
     void PasteProgramRows();
     void RecalcInterpolationSteps(bool bySpeedIndex, int speedIndex);
     // These four return whether the node acknowledged every request.
-    bool WriteStep(const StepEntry& entry);
+    bool WriteStep(const StepEntry& entry, bool& written);
     bool Rewrite(const ProgramEdit& edit);
     bool WriteCut(const ProgramEdit& edit);
     bool WriteDecelerationPoints(const std::vector<int>& steps);

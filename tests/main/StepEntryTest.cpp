@@ -254,6 +254,7 @@ TEST_F(Entry, APositionThatWasNotEditedKeepsItsPulses)
 
 TEST_F(Entry, AFailedWriteIsReportedAndLeavesTheProgramAsItWas)
 {
+    Store(5, kCircle);
     Connect();
     FailWritesAt(50);
     Enter(0, "NOP", "END");
@@ -261,6 +262,16 @@ TEST_F(Entry, AFailedWriteIsReportedAndLeavesTheProgramAsItWas)
     EXPECT_EQ(boxes.Take(), Texts({kWriteFailed}));
     EXPECT_EQ(Lines("lbxMessage").back(), kWriteFailed);
     EXPECT_EQ(Row(0) + TextOf("cbxCmdXaxis"), " | ");
+    EXPECT_EQ(Control("spnPrgmReg")->property("value"), 0);
+
+    // The step itself has reached the node, so the editor moves on; only the emptying of the rest failed.
+    FailWritesAt(62);
+    Enter(5, "NOP");
+    EXPECT_EQ(Requests(), "X5 Y5 X6 X6 X6 Y6");
+    EXPECT_EQ(boxes.Take(), Texts({kWriteFailed}));
+    EXPECT_EQ(Lines("lbxMessage").back(), kWriteFailed);
+    EXPECT_EQ(Row(5) + Row(6), "NOP |  | ");
+    EXPECT_EQ(Control("spnPrgmReg")->property("value"), 6);
 }
 
 TEST_F(Entry, NothingIsWrittenWhenAProgramStartsOrTheLineGoesUnderTheQuestion)
