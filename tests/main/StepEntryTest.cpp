@@ -121,6 +121,15 @@ TEST_F(Entry, EveryCommandReachesTheNodeAndComesBackUnchanged)
         {"OPC 3=3 4=1", "OPT 1=9 3=2 4=1", "OPC P[3] C[1] | OPT P[2] T[9] C[1]", {{0x03830000, 0x04820009}}},
         {"NOP", "", "NOP | ", {{0x0B000000, 0xFFFFFFFF}}},
         {"", "END", " | END", {{0xFFFFFFFF, 0x08000000}}},
+        // The other column of each single-axis command.
+        {"JMP 1=7", "TIM 1=3", "JMP R[7] | TIM T[3]", {{0x05000007, 0x09000003}}},
+        {"IRD 3=2", "REP 1=4", "IRD P[2] | REP C[4]", {{0x0A020000, 0x06040000}}},
+        {"OPT 1=300 3=1 4=1",
+         "ICJ 1=199 3=14",
+         "OPT P[1] T[300] C[1] | ICJ P[14] R[199]",
+         {{0x0481012C, 0x020E00C7}}},
+        {"RPE", "OPC 3=1", "RPE | OPC P[1] C[0]", {{0x07000000, 0x03010000}}},
+        {"END", "NOP", "END | NOP", {{0x08000000, 0x0B000000}}},
     };
     int step = 0;
     for (const auto& [x, y, text, words] : cases) {
