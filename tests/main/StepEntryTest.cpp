@@ -80,6 +80,32 @@ TEST_F(Entry, EachCommandLaysOutItsFields)
     EXPECT_EQ(Control<QComboBox>("cbxCmdXaxis")->count(), 13);
 }
 
+TEST_F(Entry, AnInterpolationCommandHoldsTheYRowUntilAnotherXCommandIsChosen)
+{
+    Store(3, {kLine});
+    Connect();
+    Fill('Y', "OPT 1=7");
+    Fill('X', "ABS");
+    EXPECT_EQ(Fields("Y"), "1 On Time=7, 3 O.P No.=0/4, 4 Next Step=0/2");
+    Fill('X', "FID");
+    EXPECT_EQ(Fields("Y"), "1 Center Position=1000, 2 End Position=1000");
+    EXPECT_EQ(TextOf("cbxCmdYaxis") + EnabledOf("cbxCmdYaxis"), "");
+    Fill('X', "TIM");
+    EXPECT_EQ(Fields("Y"), "");
+    EXPECT_EQ(TextOf("cbxCmdYaxis") + EnabledOf("cbxCmdYaxis"), "cbxCmdYaxis");
+
+    // An empty step shown after an interpolation step leaves the Y row to the next X command.
+    GoTo(3);
+    EXPECT_EQ(Fields("Y"), "1 End Position=6");
+    GoTo(4);
+    Fill('Y', "REP");
+    Fill('X', "NOP");
+    EXPECT_EQ(Fields("Y"), "");
+    Fill('Y', "REP");
+    Fill('X', "END");
+    EXPECT_EQ(Fields("Y"), "1 Repeat Count=10");
+}
+
 TEST_F(Entry, EveryCommandReachesTheNodeAndComesBackUnchanged)
 {
     SetScale(1136, 10, 1);
