@@ -123,6 +123,26 @@ TEST_F(Edits, DeleteAndInsertRewriteTheChosenAxesToTheEnd)
     AwaitStatus();
 }
 
+// A reset leaves step number 0 in every record, and a paste keeps the number of the record that it fills.
+TEST_F(Edits, InsertAsksForEveryStepThatItPushesOffWhateverTheStepsNumber)
+{
+    Connect();
+    Press("btnPrgmRst");
+    Enter(0, "TIM 1=5");
+    Select(0, X, 0, Y);
+    Copy();
+    Select(199, X, 199, X);
+    Paste();
+    boxes.Take();
+    Requests();
+    boxes.Answer(QMessageBox::Cancel);
+    Select(10, X, 10, Y);
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(boxes.Take(), Texts({"Warning: Last row's data will be deleted, continue?"}));
+    EXPECT_EQ(Requests(), "");
+    EXPECT_EQ(Row(199), "TIM T[5] | ");
+}
+
 TEST_F(Edits, CutEmptiesWhatPasteBringsBack)
 {
     Store(5, {kLine, Wait(1), Wait(2)});
