@@ -117,6 +117,10 @@ TEST_F(Edits, DeleteAndInsertRewriteTheChosenAxesToTheEnd)
     Select(9, 0, 9, 0);
     Press("btnPrgmIns");
     EXPECT_THAT(OnNode(10, 2), ElementsAre(kEmpty, Wait(2)));
+    Requests();
+    Select(198, X, 199, X);
+    Press("btnPrgmDel");
+    EXPECT_EQ(Requests(), "X198+2");
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_Delete);
     EXPECT_THAT(OnNode(0, 200), testing::Each(kEmpty));
