@@ -277,6 +277,12 @@ TEST_F(Entry, APositionThatWasNotEditedKeepsItsPulses)
     Enter(0, "3=2");
     EXPECT_EQ(OnNode(0, 1)[0].first, 0x830001F4);
 
+    // The bounds are shown rounded, as 25166 units, which are more pulses than 24 bits hold.
+    Enter(1, "ABS 1=25166", "ABS 1=-8388608");
+    Enter(2, "ABS 1=-25166");
+    EXPECT_THAT(OnNode(1, 2), ElementsAre(Words{0x817FFFFF, 0x81800000}, Words{0x81800000, 0xFFFFFFFF}));
+    EXPECT_EQ(Row(1), "ABS P[25166] S[1] T[0] E[0] B[0] | ABS P[-8388608] S[1] T[0] E[0]");
+
     // Nor may a new scale change what the field means.
     GoTo(0);
     EditParameter(28, "1");
