@@ -221,7 +221,7 @@ private:
     void CutProgramRows();
     void PasteProgramRows();
     void RecalcInterpolationSteps(bool bySpeedIndex, int speedIndex);
-    // These four return whether the node acknowledged every request.
+    // These four tell whether the node acknowledged every request; WriteStep returns whether it stored.
     bool WriteStep(const StepEntry& entry, bool& written);
     bool Rewrite(const ProgramEdit& edit);
     bool WriteCut(const ProgramEdit& edit);
