@@ -267,9 +267,11 @@ void TfrmMain::sgInformationComboChange(int item)
 {
     WithPollingHeld([&] {
         const bool written = MCore->WritePulseType(item + 1);
-        TNodeInfoData& info = Nodes->At(SelectedNode)->Info;
+        TNodeData* node = FindSelectedNode();
+        if (!node)
+            return;
         if (written)
-            info.PulseType = item + 1;
-        ShowPulseType(info.PulseType);
+            node->Info.PulseType = item + 1;
+        ShowPulseType(node->Info.PulseType);
     });
 }

@@ -149,6 +149,21 @@ TEST_F(Operation, AJogIsStoppedOnItsOwnNodeWhateverIsChosenMeanwhile)
     EXPECT_EQ(CellText("sgInformation", 0, 1), "2");
 }
 
+TEST_F(Operation, AStopGoesOutAsItsButtonGoesDownEvenIfThePointerThenSlipsOff)
+{
+    Connect();
+    for (const bool broadcast : {false, true}) {
+        SCOPED_TRACE(broadcast ? "broadcast" : "unicast");
+        if (broadcast)
+            Press("rbtnBroadcast");
+        Hold(broadcast ? "btnStop_Bro" : "btnStopXaxis");
+        EXPECT_EQ(Writes(), Texts({broadcast ? "80 85 00 0B FF 00" : kStopX}));
+        MoveTo({1, 1});
+        Release();
+        EXPECT_EQ(Writes(), Texts());
+    }
+}
+
 TEST_F(Operation, AStopIsNotHeldUpByAHalfTypedParameter)
 {
     Connect();
