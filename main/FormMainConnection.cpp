@@ -52,6 +52,8 @@ void TfrmMain::SelectNode(int index)
 void TfrmMain::btnOpenClick()
 {
     if (ui->btnOpen->isChecked() && OpenPort()) {
+        // A lost line has left the last node's program in view.
+        InitProgramGrid();
         ui->btnOpen->setText(Text(txComClose));
         ui->btnSearch->setEnabled(true);
     } else {
