@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -127,6 +128,11 @@ TEST_F(Operation, AHeldJogEndsWithOneStopHoweverTheHoldEnds)
             MoveTo(inside);
             if (!broadcast)
                 AwaitStatus();
+            // A hint that shows up meanwhile must not end it.
+            QToolTip::showText(window->mapToGlobal(pointer), "hint",
+                               Control(broadcast ? "btnCWXaxis_Bro" : "btnCwXaxis"));
+            ASSERT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }));
+            QToolTip::hideText();
             EXPECT_EQ(Writes(), broadcast ? Texts({"80 86 00 00 01 20"}) : Texts({kSpeed1X, kCwX}));
             end();
             EXPECT_EQ(Writes(), Texts({broadcast ? "80 86 00 00 05 01" : kStopX}));
