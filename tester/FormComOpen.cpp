@@ -47,6 +47,13 @@ void TfrmComOpen::ApplyLanguage(const QStringList& texts)
                         {ui->lbPollTimeout, ptPollDelay},
                         {ui->btnOK, ptButtonOk},
                         {ui->btnCancel, ptButtonCancel}});
+    // The two groups' fields line up.
+    const QList<QLabel*> labels = {ui->lbPort, ui->lbBaudrate, ui->lbResTimeout, ui->lbPollTimeout};
+    int widest = 0;
+    for (QLabel* label : labels)
+        widest = std::max(widest, label->sizeHint().width());
+    for (QLabel* label : labels)
+        label->setMinimumWidth(widest);
 }
 
 TComPortConfigure TfrmComOpen::GetConfigure() const
