@@ -52,10 +52,6 @@ TfrmMain::TfrmMain(const QString& configFile)
     for (QLabel* header : {ui->lbNodeSelect, ui->lbComMsg, ui->lbStatus})
         MakeHeader(*header);
     ui->lvMessage->setModel(&messages);
-    ui->lvMessage->setFont(QFont("Tahoma", 10));
-    QPalette navy = ui->lvMessage->palette();
-    navy.setColor(QPalette::Text, Qt::darkBlue);
-    ui->lvMessage->setPalette(navy);
 
     ui->lvNodeList->setColumnWidth(0, kNodeColumnWidth);
     ui->lvNodeList->setColumnWidth(1, kResultColumnWidth);

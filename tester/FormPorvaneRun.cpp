@@ -73,11 +73,9 @@ void TfrmMain::btnStartClick()
 
 void TfrmMain::btnStopClick()
 {
+    // Start comes back when the run has finished its exchange, so that no run starts inside this one.
     FStop = true;
     ui->lightRunning->SetLit(false);
-    // A run that is still finishing its exchange enables Start itself, so that no run starts inside it.
-    if (activity == Activity::Idle && FPort->IsOpen())
-        ui->btnStart->setEnabled(true);
 }
 
 void TfrmMain::btnSearchClick()

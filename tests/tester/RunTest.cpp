@@ -204,6 +204,25 @@ TEST_F(TestRun, ClosingThePortOrLosingTheAdapterEndsTheRunAndShowsThePortClosed)
     }
 }
 
+TEST_F(TestRun, ClosingThePortEndsASearchAndKeepsOpenDisabledMeanwhile)
+{
+    AddNodes({1, 2, 3});
+    Start();
+    Open();
+    line.TakeFrameTexts();
+    Meanwhile([this] { return FramesHeard() >= 2; },
+              [this] {
+                  EXPECT_FALSE(Is("menuOpen", "enabled"));
+                  EXPECT_FALSE(Is("btnStart", "enabled"));
+                  Menu("menuClose");
+              });
+    Press("btnSearch");
+    EXPECT_LE(FramesHeard(), 3);
+    EXPECT_FALSE(Is("lightConnect", "lit"));
+    EXPECT_FALSE(Is("btnSearch", "enabled"));
+    EXPECT_TRUE(Is("menuOpen", "enabled"));
+}
+
 TEST_F(TestRun, ClosingTheWindowEndsTheRunAndThenTheWindow)
 {
     AddNodes({1});
