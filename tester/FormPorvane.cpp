@@ -135,11 +135,10 @@ void TfrmMain::ApplyLanguage()
         {{ui->lbNodeSelect, ptNodeSelect}, {ui->lbComMsg, ptCommunicationMessages}, {ui->lbStatus, ptCount}},
         " ");
     ui->lvNodeList->setHeaderLabels({texts.at(ptNodeList), texts.at(ptResult)});
-    for (int item = 0; item < ui->lvNodeList->topLevelItemCount(); ++item)
-        ui->lvNodeList->topLevelItem(item)->setText(0, texts.at(ptNode) + ' ' + QString::number(item + 1));
-    // A result already shown follows the language too.
     for (int item = 0; item < ui->lvNodeList->topLevelItemCount(); ++item) {
         QTreeWidgetItem* node = ui->lvNodeList->topLevelItem(item);
+        node->setText(0, texts.at(ptNode) + ' ' + QString::number(item + 1));
+        // A result already shown follows the language too.
         const QVariant shown = node->data(1, Qt::UserRole);
         if (shown.isValid())
             node->setText(1, texts.at(shown.toInt()));
@@ -194,13 +193,8 @@ void TfrmMain::menuOpenClick()
         ChangeBaudRate(FConfigure.Baudrate);
         return;
     }
-    bool opened = false;
-    try {
-        SetPortSettings(FConfigure.Port, FConfigure.Baudrate);
-        opened = OpenPort();
-    } catch (const PortError&) {
-    }
-    if (opened)
+    SetPortSettings(FConfigure.Port, FConfigure.Baudrate);
+    if (OpenPort())
         EnableControls(true);
     else
         ShowMessage(this, FLanguage->TextList.at(ptCouldNotOpen));
