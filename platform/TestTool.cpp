@@ -46,20 +46,21 @@ TestToolBeacon::TestToolBeacon(std::function<void()> raise) : server(std::make_u
         QLocalServer::removeServer(name);
         server->listen(name);
     }
-    QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this, raise] {
-        while (QLocalSocket* caller = server->nextPendingConnection()) {
-            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-            QObject::connect(caller, &QLocalSocket::readyRead, caller, [caller, raise] {
-                if (!caller->canReadLine())
-                    return;
-                if (caller->readLine() == kRaise) {
-                    raise();
-                    caller->write(kRaised.data(), kRaised.size());
-                }
-                caller->disconnectFromServer();
-            });
-        }
-    });
+    QObject::connect(
+        server.get(), &QLocalServer::newConnection, server.get(), [this, raise = std::move(raise)] {
+            while (QLocalSocket* caller = server->nextPendingConnection()) {
+                QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+                QObject::connect(caller, &QLocalSocket::readyRead, caller, [caller, raise] {
+                    if (!caller->canReadLine())
+                        return;
+                    if (caller->readLine() == kRaise) {
+                        raise();
+                        caller->write(kRaised.data(), kRaised.size());
+                    }
+                    caller->disconnectFromServer();
+                });
+            }
+        });
 }
 
 TestToolBeacon::~TestToolBeacon() = default;

@@ -41,9 +41,8 @@ QString TMessageLog::Line(int row) const
 
 void TMessageLog::Remove(std::vector<int> rows)
 {
-    std::ranges::sort(rows, std::greater());
-    const auto [first, last] = std::ranges::unique(rows);
-    rows.erase(first, last);
+    std::sort(rows.begin(), rows.end(), std::greater());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::erase_if(rows, [this](int row) { return row < 0 || row >= rowCount(); });
     // In runs of neighbours, from the bottom up, so that the rows still to go keep their numbers.
     for (std::size_t start = 0; start < rows.size();) {

@@ -95,12 +95,13 @@ Texts PorvaneOnLine::Log() const
 void PorvaneOnLine::Meanwhile(std::function<bool()> condition, std::function<void()> function)
 {
     auto* timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, condition, function] {
-        if (!condition())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        function();
-    });
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, condition = std::move(condition), function = std::move(function)] {
+                         if (!condition())
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         function();
+                     });
     timer->start(0);
 }

@@ -99,7 +99,7 @@ class ReplyWait : public testing::Test {
 protected:
     // Returns what arrived and how long the wait took, in milliseconds.
     std::pair<QByteArray, double> Await(
-        int timeoutMs, std::function<bool()> gone = [] { return false; })
+        int timeoutMs, const std::function<bool()>& gone = [] { return false; })
     {
         const auto start = std::chrono::steady_clock::now();
         const QByteArray received = AwaitReply(

@@ -3,8 +3,6 @@
 #include "tests/tester/PorvaneOnLine.h"
 
 using testing::Each;
-using testing::ElementsAre;
-using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
