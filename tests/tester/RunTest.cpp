@@ -108,9 +108,9 @@ TEST_F(TestRun, ALateReplyCountsTowardTheNextOne)
 {
     AddNodes({1});
     Start();
-    Open({.resTimeout = 200});
+    Open({.resTimeout = 300});
     Tick({1});
-    line.Misbehave({.fault = sim::Fault::Late, .times = 1, .delay = std::chrono::milliseconds(300)});
+    line.Misbehave({.fault = sim::Fault::Late, .times = 1, .delay = std::chrono::milliseconds(450)});
     Run(1);
     const Texts log = Log();
     ASSERT_EQ(log.size(), 10U);

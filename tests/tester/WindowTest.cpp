@@ -21,7 +21,10 @@ namespace {
 
 class Window : public PorvaneOnLine {
 protected:
-    // The dialog's port, rate and time-outs as preset, and its caption.
+    // What the dialog chooses for a stored port that is not listed.
+    static std::string FirstPort() { return TfrmComOpen::FillPortList().value(0).toStdString(); }
+
+    // The dialog's caption, port, rate, time-outs and buttons as preset.
     std::string DialogPreset()
     {
         std::string preset;
@@ -53,7 +56,7 @@ TEST_F(Window, BothProgramsKeepTheirSectionsInOneConfigFile)
         file.write(quillanberry.c_str());
     }
     Start();
-    EXPECT_EQ(DialogPreset(), "Open " + line.Path() + "=virtual 9600 1000 100 OK Cancel");
+    EXPECT_EQ(DialogPreset(), "Open " + FirstPort() + " 9600 1000 100 OK Cancel");
     window.reset();
     EXPECT_EQ(
         Stored(),
@@ -83,7 +86,7 @@ TEST_F(Window, KoreanChangesEveryCaptionAtOnceAndComesBackAtTheNextStart)
         const auto* nodes = Control<QTreeWidget>("lvNodeList");
         EXPECT_EQ(nodes->topLevelItem(0)->text(0).toStdString(), "노드  1");
         EXPECT_EQ(nodes->headerItem()->text(1).toStdString(), "결과");
-        EXPECT_EQ(DialogPreset(), "열기 " + line.Path() + "=virtual 9600 1000 100 확인 취소");
+        EXPECT_EQ(DialogPreset(), "열기 " + FirstPort() + " 9600 1000 100 확인 취소");
         Start();
     }
     Menu("menuLanEnglish");
