@@ -47,7 +47,10 @@ TEST_F(TestRun, ACleanRunSendsEachRequestOnceAndEndsWithOkAndTheCounts)
     Tick({1, 2});
     pauses.Take();
     line.TakeFrameTexts();
+    Texts duringTheCycle;
+    Meanwhile([this] { return FramesHeard() >= 7; }, [&] { duringTheCycle = StatusLines(); });
     Run(1);
+    EXPECT_EQ(duringTheCycle, Texts({"The remainder of the loop count : 1", ""}));
 
     EXPECT_EQ(line.TakeFrameTexts(),
               Texts({"01 01 00 02 00 08", "01 02 00 00 00 1C", "01 04 00 64 00 0A", "01 04 03 E8 00 08",
