@@ -23,6 +23,10 @@ using CommandWords = std::vector<std::uint16_t>;
 
 struct ParameterRow;
 
+// Puts the settings of both axes into the rows of a device definition. Raises BoundsError when it has too
+// few rows.
+void ShowSettings(TTList<TPropValue>& rows, const TAxisParameters& axisX, const TAxisParameters& axisY);
+
 struct TComSearchState {
     bool Searching = false;
     bool Found = false;

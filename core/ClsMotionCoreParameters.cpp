@@ -133,17 +133,17 @@ void TClsMCore::RequireParameterRows()
     }
 }
 
-void TClsMCore::ShowNodeSettings(int nodeIndex)
+void ShowSettings(TTList<TPropValue>& rows, const TAxisParameters& axisX, const TAxisParameters& axisY)
 {
-    RequireParameterRows();
-    const TNodeData& node = *Nodes.At(nodeIndex);
+    // Checked first, so that the rows are not left half shown.
+    rows.At(kParameterRows - 1);
     for (int index = 0; index < kParameterRows; ++index) {
         const ParameterRow row = RowAt(index);
         if (!row.parameter)
             continue;
-        const TAxisParameters& settings = node.Axis(row.axis);
+        const TAxisParameters& settings = row.axis == 'X' ? axisX : axisY;
         const int value = row.parameter->Get(settings);
-        TPropValue& shown = *ValueList->GetItem(index);
+        TPropValue& shown = rows.At(index);
         if (row.Is<Flag>()) {
             shown.OptionIndex = value;
         } else {
@@ -151,6 +151,13 @@ void TClsMCore::ShowNodeSettings(int nodeIndex)
                              row.Is<Number>() ? QString::number(value) : settings.Scale().ToText(value));
         }
     }
+}
+
+void TClsMCore::ShowNodeSettings(int nodeIndex)
+{
+    RequireParameterRows();
+    const TNodeData& node = *Nodes.At(nodeIndex);
+    ShowSettings(*DeviceData.GetPropValues(), node.AxisX, node.AxisY);
     ValueList->Repaint();
 }
 
