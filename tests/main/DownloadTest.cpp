@@ -1,0 +1,209 @@
+// File > Download: data files and downloads to simulated nodes, through the window.
+
+#include "download/FormDownload.h"
+#include "tests/download/SampleNode.h"
+#include "tests/main/MainOnLine.h"
+#include "ui/ClsValueList.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+namespace {
+
+constexpr const char* kCompleted = "Download completed successfully.";
+constexpr const char* kNotSupported = "[Error] This file is not supported.";
+
+// The registers that a download writes.
+constexpr std::pair<int, int> kWrittenRuns[] = {{50, 850}, {1000, 1002}, {1052, 1062}, {1102, 1140}};
+
+class Download : public MainOnLine {
+protected:
+    // Opens the window, runs the steps in it and closes it.
+    void InWindow(const std::function<void()>& steps)
+    {
+        bool ran = false;
+        WhenDialogOpens("frmDownload", [&](QDialog& opened) {
+            dialog = &opened;
+            steps();
+            Click(In("btnClose"));
+            dialog = nullptr;
+            ran = true;
+        });
+        Menu("menuFileDownload");
+        EXPECT_TRUE(ran);
+    }
+
+    QWidget* In(const QString& name) const { return Find(*dialog, name); }
+
+    void ChooseFile(const QString& button, const QString& fileDialog, const QString& path) const
+    {
+        WhenDialogOpens(fileDialog, [path](QDialog& chooser) {
+            static_cast<QFileDialog&>(chooser).selectFile(path);
+            chooser.accept();
+        });
+        Click(In(button));
+    }
+    void Open(const QString& path) const { ChooseFile("btnOpen", "dlgOpen", path); }
+    void Save(const QString& path) const { ChooseFile("btnSave", "dlgSave", path); }
+
+    void Tick(int nodeId) const
+    {
+        auto* list = Find<QListWidget>(*dialog, "ckbxDownList");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(nodeId - 1)).center());
+    }
+    void ChooseNode(int index) const { Choose(Find<QComboBox>(*dialog, "cbxNodeList"), index); }
+
+    // As "X text | Y text" for each step.
+    Texts Grid(const QString& name) const
+    {
+        const QAbstractItemModel& model = *Find<QAbstractItemView>(*dialog, name)->model();
+        Texts rows;
+        for (int step = 0; step < 200; ++step)
+            rows.push_back(
+                (model.index(step, 1).data().toString() + " | " + model.index(step, 2).data().toString())
+                    .toStdString());
+        return rows;
+    }
+    QString Row(const QString& list, int row) const
+    {
+        const TPropValue& value = *Find<TClsValueList>(*dialog, list)->GetItem(row);
+        return value.Options ? QString::number(value.OptionIndex) : value.ValueText;
+    }
+
+    std::vector<std::uint16_t> Written(int nodeId)
+    {
+        return line.WithNode(nodeId, [](const sim::Node& node) {
+            std::vector<std::uint16_t> registers;
+            for (const auto& [first, end] : kWrittenRuns)
+                registers.insert(registers.end(), node.holding.begin() + first, node.holding.begin() + end);
+            return registers;
+        });
+    }
+
+    void UseSample(int nodeId)
+    {
+        line.WithNode(nodeId, [](sim::Node& node) { node.holding = sample::Node(); });
+    }
+
+    QDialog* dialog = nullptr;
+};
+
+TEST_F(Download, ANodeSavedAndOpenedGoesToTwoOthersAsItWas)
+{
+    AddNodes({1, 2, 3});
+    UseSample(1);
+    Connect({1, 2, 3});
+    const QString path = folder.filePath("Node 1.dat");
+    Texts sourceRows;
+    InWindow([&] {
+        Click(In("rbtnNode"));
+        sourceRows = Grid("sgNodePrgm");
+        Save(folder.filePath("Node 1"));
+        Click(In("rbtnFile"));
+        Open(path);
+        EXPECT_EQ(Find<QLabel>(*dialog, "lbFile")->text(), "File - " + path);
+        EXPECT_EQ(Grid("sgFilePrgm"), sourceRows);
+        EXPECT_EQ(Row("FileValueList", 12), "300");
+        EXPECT_EQ(Row("FileValueList", 27), "1000");
+        Tick(2);
+        Tick(3);
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(), Texts({kCompleted}));
+
+        // The node side shows what the nodes now hold.
+        Click(In("rbtnNode"));
+        ChooseNode(2);
+        EXPECT_EQ(Grid("sgNodePrgm"), sourceRows);
+        EXPECT_EQ(Row("NodeValueList", 72), "10");
+    });
+    EXPECT_EQ(sourceRows[0], "ABS P[5] S[2] T[1] E[1] B[1] | ABS P[-25.0] S[3] T[0] E[1]");
+    EXPECT_EQ(sourceRows[4], "CID R[13] F[0] S[1] T[1] E[0] | ");
+    EXPECT_EQ(Written(2), Written(1));
+    EXPECT_EQ(Written(3), Written(1));
+
+    // So does the main window.
+    SelectNodeRow(2);
+    EXPECT_EQ(CellText("sgPrgmEdit", 6, 1), "FID CX[2] CY[-60.0] EX[2] EY[-80.0] F[0] S[4] T[3] E[1]");
+}
+
+TEST_F(Download, AllOfANodeTakes53Requests)
+{
+    Connect({1, 2});
+    InWindow([&] {
+        Click(In("rbtnNode"));
+        Tick(2);
+        Click(In("btnDownload"));
+    });
+    EXPECT_EQ(boxes.Take(), Texts({kCompleted}));
+    const Texts writes = Writes();
+    ASSERT_EQ(writes.size(), 53U);
+    EXPECT_EQ(Texts(writes.begin(), writes.begin() + 5),
+              Texts({
+                  "02 10 03 E8 00 02 04 00 00 00 00",
+                  "02 10 04 1C 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
+                  "02 10 04 21 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
+                  "02 10 04 4E 00 12 24 00 01 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 00 "
+                  "7F FF FF "
+                  "00 80 00 00 00 64 00 01 00 01",
+                  "02 10 04 60 00 14 28 00 01 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 00 "
+                  "7F FF FF "
+                  "00 80 00 00 00 64 00 01 00 01 03 E8 03 E8",
+              }));
+    // The program is empty: the words are all ones.
+    const Texts programHeads = {
+        "02 10 00 32 00 10 20", "02 10 00 42 00 10 20", "02 10 00 52 00 12 24", "02 10 00 64 00 10 20",
+        "02 10 00 74 00 10 20", "02 10 00 84 00 12 24", "02 10 00 96 00 10 20", "02 10 00 A6 00 10 20",
+        "02 10 00 B6 00 12 24", "02 10 00 C8 00 10 20", "02 10 00 D8 00 10 20", "02 10 00 E8 00 12 24",
+        "02 10 00 FA 00 10 20", "02 10 01 0A 00 10 20", "02 10 01 1A 00 12 24", "02 10 01 2C 00 10 20",
+        "02 10 01 3C 00 10 20", "02 10 01 4C 00 12 24", "02 10 01 5E 00 10 20", "02 10 01 6E 00 10 20",
+        "02 10 01 7E 00 12 24", "02 10 01 90 00 10 20", "02 10 01 A0 00 10 20", "02 10 01 B0 00 12 24",
+        "02 10 01 C2 00 10 20", "02 10 01 D2 00 10 20", "02 10 01 E2 00 12 24", "02 10 01 F4 00 10 20",
+        "02 10 02 04 00 10 20", "02 10 02 14 00 12 24", "02 10 02 26 00 10 20", "02 10 02 36 00 10 20",
+        "02 10 02 46 00 12 24", "02 10 02 58 00 10 20", "02 10 02 68 00 10 20", "02 10 02 78 00 12 24",
+        "02 10 02 8A 00 10 20", "02 10 02 9A 00 10 20", "02 10 02 AA 00 12 24", "02 10 02 BC 00 10 20",
+        "02 10 02 CC 00 10 20", "02 10 02 DC 00 12 24", "02 10 02 EE 00 10 20", "02 10 02 FE 00 10 20",
+        "02 10 03 0E 00 12 24", "02 10 03 20 00 10 20", "02 10 03 30 00 10 20", "02 10 03 40 00 12 24",
+    };
+    const std::string allOnes8 =
+        " FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF "
+        "FF FF FF";
+    for (std::size_t at = 0; at < programHeads.size(); ++at) {
+        const bool nineSteps = programHeads[at].ends_with("24");
+        EXPECT_EQ(writes[5 + at], programHeads[at] + allOnes8 + (nineSteps ? " FF FF FF FF" : "")) << at;
+    }
+}
+
+TEST_F(Download, ASilentNodeIsNamedAndKeepsItsOldSettingsInMemory)
+{
+    AddNodes({1, 2, 3});
+    UseSample(1);
+    line.Misbehave({.fault = sim::Fault::Silence, .when = [](const sim::Frame& frame) {
+                        return frame.Slave() == 2 && frame.Function() == 16;
+                    }});
+    Connect({1, 2, 3});
+    const auto before = Written(2);
+    InWindow([&] {
+        window->Link().Timeout = 100;
+        Click(In("rbtnNode"));
+        Click(In("rbtnProperty"));
+        Tick(2);
+        Tick(3);
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(), Texts({"The download error occurs. -> Node 2"}));
+        ChooseNode(1);
+        EXPECT_EQ(Row("NodeValueList", 27), "1");
+        ChooseNode(2);
+        EXPECT_EQ(Row("NodeValueList", 27), "1000");
+        EXPECT_EQ(Row("NodeValueList", 12), "300");
+    });
+    EXPECT_EQ(Written(2), before);
+    const auto settings = [](std::vector<std::uint16_t> registers) {
+        return std::vector(registers.end() - 50, registers.end());
+    };
+    EXPECT_EQ(settings(Written(3)), settings(Written(1)));
+    EXPECT_NE(Written(3), Written(1)) << "the program was sent too";
+}
+} // namespace
