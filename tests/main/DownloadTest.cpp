@@ -5,6 +5,7 @@
 #include "tests/main/MainOnLine.h"
 #include "ui/ClsValueList.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -205,5 +206,138 @@ TEST_F(Download, ASilentNodeIsNamedAndKeepsItsOldSettingsInMemory)
     };
     EXPECT_EQ(settings(Written(3)), settings(Written(1)));
     EXPECT_NE(Written(3), Written(1)) << "the program was sent too";
+}
+
+// The node that is being written is finished; the others are named as not written.
+TEST_F(Download, CancelWithANodeThatAnswersAtOnceEndsThePassAfterThatNode)
+{
+    Connect({1, 2, 3});
+    InWindow([&] {
+        Click(In("rbtnNode"));
+        Click(In("rbtnProgram"));
+        Tick(2);
+        Tick(3);
+        const std::pair<const char*, std::function<void()>> ways[] = {
+            {"Cancel", [&] { Click(In("btnCancel")); }},
+            {"Escape", [&] { QTest::keyClick(dialog, Qt::Key_Escape); }},
+            {"close box", [&] { dialog->close(); }},
+        };
+        for (const auto& [way, cancel] : ways) {
+            // Taken in the first reply wait.
+            QTimer::singleShot(0, dialog, cancel);
+            Click(In("btnDownload"));
+            EXPECT_EQ(boxes.Take(), Texts({"The download error occurs. -> Node 3"})) << way;
+            const Texts writes = Writes();
+            EXPECT_EQ(writes.size(), 48U) << way;
+            EXPECT_THAT(writes, testing::Each(testing::StartsWith("02 10 "))) << way;
+            EXPECT_TRUE(dialog->isVisible()) << way;
+        }
+        // A cancel between passes is forgotten.
+        Click(In("btnCancel"));
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(), Texts({kCompleted}));
+        EXPECT_EQ(Writes().size(), 96U);
+    });
+}
+
+TEST_F(Download, NothingIsSentUntilThereIsASourceAndAnotherTarget)
+{
+    Connect({2, 5});
+    InWindow([&] {
+        EXPECT_EQ(TextOf("cbxNodeList"), "Node 2");
+        EXPECT_EQ(Find<QComboBox>(*dialog, "cbxNodeList")->count(), 2);
+        const auto* list = Find<QListWidget>(*dialog, "ckbxDownList");
+        Texts enabled;
+        for (int entry = 0; entry < list->count(); ++entry) {
+            if (list->item(entry)->flags().testFlag(Qt::ItemIsEnabled))
+                enabled.push_back(list->item(entry)->text().toStdString());
+        }
+        EXPECT_EQ(enabled, Texts({"Node 2", "Node 5"}));
+
+        Click(In("btnDownload"));
+        Tick(3);
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(), Texts());
+        Tick(5);
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(), Texts({"Choose the file."}));
+        Click(In("rbtnNode"));
+        Tick(5);
+        Tick(2);
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(), Texts());
+
+        // The source ticked with another: both are written.
+        Click(In("rbtnProperty"));
+        Tick(5);
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(), Texts({kCompleted}));
+        const Texts writes = Writes();
+        ASSERT_EQ(writes.size(), 10U);
+        EXPECT_EQ(writes[0].substr(0, 2) + writes[5].substr(0, 2), "0205");
+
+        // The property lists only show.
+        auto* rows = Find<TClsValueList>(*dialog, "NodeValueList");
+        rows->SetItemIndex(13);
+        rows->SetFocusEdit();
+        Type(Find(*rows, "FEdit"), "77");
+        QTest::keyClick(Find(*rows, "FEdit"), Qt::Key_Return);
+        EXPECT_EQ(Row("NodeValueList", 13), "1000");
+    });
+    EXPECT_EQ(Writes(), Texts());
+}
+
+TEST_F(Download, AFileThatIsRefusedLeavesTheOneBeforeAndSendsNothing)
+{
+    AddNodes({1, 2});
+    UseSample(1);
+    Connect({1, 2});
+    const QString good = folder.filePath("good.dat");
+    const auto write = [&](const QString& name, const QByteArray& content) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    };
+    QByteArray saved;
+    InWindow([&] {
+        Click(In("rbtnNode"));
+        Save(good);
+        QFile file(good);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        saved = file.readAll();
+
+        // Saving over it asks first, once.
+        boxes.Answer(QMessageBox::No);
+        Save(folder.filePath("good"));
+        EXPECT_EQ(boxes.Take(),
+                  Texts({"Caution: \"" + good.toStdString() + "\" already exists, do you want to use it?"}));
+        Click(In("rbtnFile"));
+        Open(good);
+        const Texts shown = Grid("sgFilePrgm");
+
+        const std::pair<QString, std::string> refused[] = {
+            {write("deep.dat", QByteArray("<a>").repeated(200'000) + QByteArray("</a>").repeated(200'000)),
+             kNotSupported},
+            {write("jump.dat", QByteArray(saved).replace("JMP R[250]", "JMP R[300]")), kNotSupported},
+            {write("timer.dat", QByteArray(saved).replace("TIM T[1]", "TIM T[1.5]")),
+             "'1.5' is not a valid integer value"},
+        };
+        for (const auto& [path, message] : refused) {
+            Open(path);
+            EXPECT_EQ(boxes.Take(), Texts({message})) << path.toStdString();
+            EXPECT_EQ(Find<QLabel>(*dialog, "lbFile")->text(), "File - " + good);
+            EXPECT_EQ(Grid("sgFilePrgm"), shown);
+        }
+
+        // The one step whose word is all ones.
+        Open(write("empty.dat", QByteArray(saved).replace("ABS P[25165.82] S[1] T[0] E[0] B[0]",
+                                                          "ABS P[-0.003] S[4] T[3] E[1] B[1]")));
+        Tick(2);
+        Click(In("btnDownload"));
+        EXPECT_EQ(boxes.Take(),
+                  Texts({"[Error] This step cannot be stored: the node would read it as empty."}));
+    });
+    EXPECT_EQ(Writes(), Texts());
 }
 } // namespace
