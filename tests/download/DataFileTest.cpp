@@ -1,7 +1,6 @@
 // Data files without the window: what is saved comes back, and what is damaged is refused.
 
 #include "download/DataFile.h"
-#include "core/StepCodec.h"
 #include "download/StepTexts.h"
 #include "platform/NumberText.h"
 #include "platform/XmlTree.h"
@@ -16,21 +15,6 @@
 using enum TPrgmCommand;
 
 namespace {
-
-TNodeData NodeOf(const sample::Registers& registers)
-{
-    TNodeData node;
-    for (const char axis : kAxes)
-        ReadSettings(node.Axis(axis), axis, 0, registers);
-    const auto word = [&](int address) {
-        return std::uint32_t{registers[address]} << 16 | registers[address + 1];
-    };
-    for (int step = 0; step < kProgramSteps; ++step) {
-        node.Program[step] = DecodeWords(word(50 + 2 * step), word(450 + 2 * step));
-        node.Program[step].StepNo = static_cast<std::uint8_t>(step);
-    }
-    return node;
-}
 
 class DataFile : public testing::Test {
 protected:
@@ -69,7 +53,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    const TNodeData node = NodeOf(sample::Node());
+    const TNodeData node = sample::NodeData();
     const QByteArray saved = Saved(node);
 };
 

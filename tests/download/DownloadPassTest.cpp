@@ -1,7 +1,6 @@
 // The requests of a download and what a node's data take over from them, without a line.
 
 #include "download/DownloadPass.h"
-#include "core/StepCodec.h"
 #include "tests/download/SampleNode.h"
 #include "tests/support/Support.h"
 
@@ -10,26 +9,10 @@ using Registers = std::vector<std::uint16_t>;
 
 namespace {
 
-TNodeData SampleNode()
-{
-    const sample::Registers registers = sample::Node();
-    TNodeData node;
-    for (const char axis : kAxes)
-        ReadSettings(node.Axis(axis), axis, 0, registers);
-    const auto word = [&](int address) {
-        return std::uint32_t{registers[address]} << 16 | registers[address + 1];
-    };
-    for (int step = 0; step < kProgramSteps; ++step) {
-        node.Program[step] = DecodeWords(word(50 + 2 * step), word(450 + 2 * step));
-        node.Program[step].StepNo = static_cast<std::uint8_t>(step);
-    }
-    return node;
-}
-
 TEST(DownloadPass, ANodeWithoutInterpolationGetsEmptyWordsForEveryRowOfIt)
 {
     const TClsModbusMap map;
-    const TNodeData source = SampleNode();
+    const TNodeData source = sample::NodeData();
     const std::vector<DownloadWrite> plain = DownloadWrites(source, DownloadKind::Program, false, map);
     const std::vector<DownloadWrite> interpolating = DownloadWrites(source, DownloadKind::Program, true, map);
     ASSERT_EQ(plain.size(), 48U);
@@ -65,7 +48,7 @@ TEST(DownloadPass, ANodeWithoutInterpolationGetsEmptyWordsForEveryRowOfIt)
 
 TEST(DownloadPass, SettingsGoInFiveRunsAndAreTakenOverRunByRun)
 {
-    TNodeData source = SampleNode();
+    TNodeData source = sample::NodeData();
     source.AxisY.HomeSearchOffset = 100000;
     const std::vector<DownloadWrite> writes =
         DownloadWrites(source, DownloadKind::Settings, true, TClsModbusMap());

@@ -2,6 +2,9 @@
 
 // A node's registers with every command in its program, and settings at the edges of their registers.
 
+#include "core/NodeData.h"
+#include "core/StepCodec.h"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -73,6 +76,23 @@ inline Registers Node()
         registers[address] = value;
     registers[1141] = 2;
     return registers;
+}
+
+// The same as the core holds it after a connect.
+inline TNodeData NodeData()
+{
+    const Registers registers = Node();
+    TNodeData node;
+    for (const char axis : kAxes)
+        ReadSettings(node.Axis(axis), axis, 0, registers);
+    const auto word = [&](int address) {
+        return std::uint32_t{registers[address]} << 16 | registers[address + 1];
+    };
+    for (int step = 0; step < kProgramSteps; ++step) {
+        node.Program[step] = DecodeWords(word(50 + 2 * step), word(450 + 2 * step));
+        node.Program[step].StepNo = static_cast<std::uint8_t>(step);
+    }
+    return node;
 }
 
 } // namespace sample

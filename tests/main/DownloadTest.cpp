@@ -57,17 +57,6 @@ protected:
     }
     void ChooseNode(int index) const { Choose(Find<QComboBox>(*dialog, "cbxNodeList"), index); }
 
-    // As "X text | Y text" for each step.
-    Texts Grid(const QString& name) const
-    {
-        const QAbstractItemModel& model = *Find<QAbstractItemView>(*dialog, name)->model();
-        Texts rows;
-        for (int step = 0; step < 200; ++step)
-            rows.push_back(
-                (model.index(step, 1).data().toString() + " | " + model.index(step, 2).data().toString())
-                    .toStdString());
-        return rows;
-    }
     QString Row(const QString& list, int row) const
     {
         const TPropValue& value = *Find<TClsValueList>(*dialog, list)->GetItem(row);
@@ -101,12 +90,12 @@ TEST_F(Download, ANodeSavedAndOpenedGoesToTwoOthersAsItWas)
     Texts sourceRows;
     InWindow([&] {
         Click(In("rbtnNode"));
-        sourceRows = Grid("sgNodePrgm");
+        sourceRows = ProgramRows("sgNodePrgm");
         Save(folder.filePath("Node 1"));
         Click(In("rbtnFile"));
         Open(path);
         EXPECT_EQ(Find<QLabel>(*dialog, "lbFile")->text(), "File - " + path);
-        EXPECT_EQ(Grid("sgFilePrgm"), sourceRows);
+        EXPECT_EQ(ProgramRows("sgFilePrgm"), sourceRows);
         EXPECT_EQ(Row("FileValueList", 12), "300");
         EXPECT_EQ(Row("FileValueList", 27), "1000");
         Tick(2);
@@ -117,7 +106,7 @@ TEST_F(Download, ANodeSavedAndOpenedGoesToTwoOthersAsItWas)
         // The node side shows what the nodes now hold.
         Click(In("rbtnNode"));
         ChooseNode(2);
-        EXPECT_EQ(Grid("sgNodePrgm"), sourceRows);
+        EXPECT_EQ(ProgramRows("sgNodePrgm"), sourceRows);
         EXPECT_EQ(Row("NodeValueList", 72), "10");
     });
     EXPECT_EQ(sourceRows[0], "ABS P[5] S[2] T[1] E[1] B[1] | ABS P[-25.0] S[3] T[0] E[1]");
@@ -314,7 +303,7 @@ TEST_F(Download, AFileThatIsRefusedLeavesTheOneBeforeAndSendsNothing)
                   Texts({"Caution: \"" + good.toStdString() + "\" already exists, do you want to use it?"}));
         Click(In("rbtnFile"));
         Open(good);
-        const Texts shown = Grid("sgFilePrgm");
+        const Texts shown = ProgramRows("sgFilePrgm");
 
         const std::pair<QString, std::string> refused[] = {
             {write("deep.dat", QByteArray("<a>").repeated(200'000) + QByteArray("</a>").repeated(200'000)),
@@ -327,7 +316,7 @@ TEST_F(Download, AFileThatIsRefusedLeavesTheOneBeforeAndSendsNothing)
             Open(path);
             EXPECT_EQ(boxes.Take(), Texts({message})) << path.toStdString();
             EXPECT_EQ(Find<QLabel>(*dialog, "lbFile")->text(), "File - " + good);
-            EXPECT_EQ(Grid("sgFilePrgm"), shown);
+            EXPECT_EQ(ProgramRows("sgFilePrgm"), shown);
         }
 
         // The one step whose word is all ones.
