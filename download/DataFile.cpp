@@ -48,7 +48,7 @@ void ReadSetting(const XmlElement& leaf, const AxisParameter& parameter, TAxisPa
     parameter.Set(settings, value);
 }
 
-void ReadSettings(const XmlElement& parameters, char axis, TAxisParameters& settings)
+void ReadAxisSettings(const XmlElement& parameters, char axis, TAxisParameters& settings)
 {
     for (const ParameterGroup& group : ParameterGroups()) {
         const XmlElement& element = parameters.Child(AxisName(axis)).Child(group.name);
@@ -129,7 +129,7 @@ TNodeData LoadDataFile(const QString& fileName)
     const XmlElement& datas = root.Child("Datas");
     TNodeData file;
     for (const char axis : kAxes)
-        ReadSettings(datas.Child("Parameters"), axis, file.Axis(axis));
+        ReadAxisSettings(datas.Child("Parameters"), axis, file.Axis(axis));
     const XmlElement& programs = datas.Child("Programs");
     file.Program =
         ParseProgramTexts(ReadStepTexts(programs, 'X'), ReadStepTexts(programs, 'Y'), file.AxisX, file.AxisY);

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-class ProgramGrid;
 class TClsValueList;
 enum class DownloadKind;
 namespace Ui {

@@ -58,6 +58,12 @@ void TfrmMain::menuFileDownloadClick()
     // So that Cancel is taken while the nodes answer.
     const bool pumped = Modbus->PumpMessages.exchange(true);
     Modbus->Timeout = kDownloadTimeoutMs;
+    const auto restore = qScopeGuard([this, pumped] {
+        SetModbusMessagePump(pumped);
+        ApplyTimeoutRule();
+        if (ControlType == ctUnicast)
+            RunStatusThread(true);
+    });
     {
         TfrmDownload window(this);
         window.ModbusMap = ModbusMap.get();
@@ -71,15 +77,12 @@ void TfrmMain::menuFileDownloadClick()
         window.InitNodeList();
         window.exec();
     }
-    SetModbusMessagePump(pumped);
-    ApplyTimeoutRule();
+    // The nodes' data may have changed.
     if (FindSelectedNode()) {
         ShowProgramGrid();
         SelectStep(0);
         MCore->ShowNodeSettings(SelectedNode);
     }
-    if (ControlType == ctUnicast)
-        RunStatusThread(true);
 }
 
 void TfrmMain::menuComSetClick()

@@ -7,6 +7,7 @@
 #include "tests/download/SampleNode.h"
 #include "tests/support/Support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -308,5 +309,16 @@ TEST(PositionText, HasTheDecimalsThatItNeedsToReadBack)
         EXPECT_EQ(PulseScale(numerator, denominator).ToExactText(pulses), text) << pulses;
         EXPECT_EQ(PulseScale(numerator, denominator).ToPulses(ToFloat(text)), pulses);
     }
+}
+
+TEST_F(DataFile, ASaveReplacesTheFileOrLeavesItAsItWas)
+{
+    TNodeData other = node;
+    other.AxisX.JerkSpeed = 7;
+    SaveDataFile(Path(), other);
+    EXPECT_EQ(LoadDataFile(Path()).AxisX.JerkSpeed, 7);
+    EXPECT_THAT(ErrorText([&] { SaveDataFile(folder.filePath("missing/file.dat"), node); }),
+                testing::StartsWith("Could not save "));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"file.dat"}));
 }
 } // namespace
