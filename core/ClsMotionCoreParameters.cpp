@@ -124,13 +124,18 @@ void TClsMCore::SetRowsEnabled(bool enabled)
     ValueList->Repaint();
 }
 
-void TClsMCore::RequireParameterRows()
+void RequireParameterRows(TDeviceData& definition)
 {
-    const int count = DeviceData.GetPropValues()->Count();
+    const int count = definition.GetPropValues()->Count();
     if (count < kParameterRows) {
         throw Error(QString("%1: It defines only %2 of the %3 parameter rows.")
                         .arg(DeviceFilePath(), QString::number(count), QString::number(kParameterRows)));
     }
+}
+
+void TClsMCore::RequireParameterRows()
+{
+    ::RequireParameterRows(DeviceData);
 }
 
 void ShowSettings(TTList<TPropValue>& rows, const TAxisParameters& axisX, const TAxisParameters& axisY)

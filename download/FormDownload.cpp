@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kEntries = kMaxNodes; // one for each node id, from 1
-constexpr int kParameterRows = 2 * kRowsPerAxis;
 
 } // namespace
 
@@ -57,13 +56,7 @@ void TfrmDownload::FormCreate()
 void TfrmDownload::SetUpValueList(TClsValueList& list, TDeviceData& rows)
 {
     rows.LoadFromFile(DeviceFilePath());
-    // The settings are shown in fixed rows.
-    if (rows.GetPropValues()->Count() < kParameterRows) {
-        throw Error(QString("%1: It defines only %2 of the %3 parameter rows.")
-                        .arg(DeviceFilePath())
-                        .arg(rows.GetPropValues()->Count())
-                        .arg(kParameterRows));
-    }
+    RequireParameterRows(rows);
     list.OnChangeProp = [](TPropValue*, int, TPropChangeType, TPropChangeExchange*) { return pcrReject; };
     list.SetItem(rows.GetPropValues(), true);
 }
