@@ -125,7 +125,9 @@ TEST_F(Download, AllOfANodeTakes53Requests)
     InWindow([&] {
         Click(In("rbtnNode"));
         Tick(2);
+        RecordedPauses pauses(&line);
         Click(In("btnDownload"));
+        EXPECT_EQ(pauses.Take(), std::vector<int>(53, 100));
     });
     EXPECT_EQ(boxes.Take(), Texts({kCompleted}));
     const Texts writes = Writes();
