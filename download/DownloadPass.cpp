@@ -21,6 +21,13 @@ constexpr std::array<std::pair<int, int>, 3> kBlockRuns = {{{0, 8}, {8, 8}, {16,
 
 constexpr int kWordsPerStep = 2;
 
+// All that a pass sends, made before anything is sent, since encoding can fail. It holds its own copy of the
+// source, which may be one of the nodes that take over what they were sent.
+struct Plan {
+    TNodeData source;
+    std::array<std::vector<DownloadWrite>, 2> writes; // for nodes without interpolation, and with it
+};
+
 TNodeData* FindNode(TClsMCore::NodeList& nodes, int nodeId)
 {
     const auto found = std::ranges::find_if(nodes, [&](const auto& node) { return node->NodeId == nodeId; });
@@ -110,13 +117,12 @@ int StepReadingAsEmpty(const TProgram& program)
     return found == program.end() ? -1 : static_cast<int>(found - program.begin());
 }
 
-std::vector<int> RunDownload(TClsMCore::NodeList& nodes, TNodeData source, DownloadKind kind,
+std::vector<int> RunDownload(TClsMCore::NodeList& nodes, const TNodeData& source, DownloadKind kind,
                              const std::vector<int>& nodeIds, const TClsModbusMap& map,
                              const DownloadHooks& hooks)
 {
-    // Both before anything is sent, since encoding can fail.
-    const std::array<std::vector<DownloadWrite>, 2> writes = {DownloadWrites(source, kind, false, map),
-                                                              DownloadWrites(source, kind, true, map)};
+    const Plan plan{source,
+                    {DownloadWrites(source, kind, false, map), DownloadWrites(source, kind, true, map)}};
     std::vector<int> failed;
     bool cancelled = false;
     for (const int nodeId : nodeIds) {
@@ -128,12 +134,12 @@ std::vector<int> RunDownload(TClsMCore::NodeList& nodes, TNodeData source, Downl
         // An id without a node is taken for a node that does not interpolate.
         const TNodeData* node = FindNode(nodes, nodeId);
         bool succeeded = true;
-        for (const DownloadWrite& write : writes[node && node->Interpolates() ? 1 : 0]) {
+        for (const DownloadWrite& write : plan.writes[node && node->Interpolates() ? 1 : 0]) {
             const bool written = hooks.Write(nodeId, write);
             succeeded = succeeded && written;
             TNodeData* target = FindNode(nodes, nodeId);
             if (written && target)
-                TakeOver(*target, source, write);
+                TakeOver(*target, plan.source, write);
             hooks.AfterWrite();
         }
         if (!succeeded)

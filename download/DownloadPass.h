@@ -41,6 +41,6 @@ struct DownloadHooks {
 // Sends the source to the nodes with those ids, in that order; each listed node takes over what it
 // acknowledged. Returns the ids of the nodes that failed a write and, after a cancel, of those that were not
 // written. The node list is looked up anew after each write, since a reply wait may change it.
-std::vector<int> RunDownload(TClsMCore::NodeList& nodes, TNodeData source, DownloadKind kind,
+std::vector<int> RunDownload(TClsMCore::NodeList& nodes, const TNodeData& source, DownloadKind kind,
                              const std::vector<int>& nodeIds, const TClsModbusMap& map,
                              const DownloadHooks& hooks);

@@ -57,10 +57,8 @@ DownloadKind TfrmDownload::ChosenKind() const
                                           : DownloadKind::Settings;
 }
 
-// The source is copied first: it may be one of the nodes that take over what they were sent.
 void TfrmDownload::RunPass(const TNodeData& source, DownloadKind kind, const std::vector<int>& nodeIds)
 {
-    const TNodeData sent = source;
     CancelRequested = false;
     ui->pbDownload->setRange(0, WritesPerNode(kind) * static_cast<int>(nodeIds.size()));
     ui->pbDownload->setValue(0);
@@ -87,7 +85,9 @@ void TfrmDownload::RunPass(const TNodeData& source, DownloadKind kind, const std
             EnableControls(true);
             ui->pbDownload->setValue(0);
         });
-        const auto pass = [&] { failedIds = RunDownload(*NodeList, sent, kind, nodeIds, *ModbusMap, hooks); };
+        const auto pass = [&] {
+            failedIds = RunDownload(*NodeList, source, kind, nodeIds, *ModbusMap, hooks);
+        };
         if (OnLongOperation)
             OnLongOperation(pass);
         else

@@ -4,6 +4,8 @@
 #include "tests/download/SampleNode.h"
 #include "tests/support/Support.h"
 
+#include <map>
+
 using enum TPrgmCommand;
 using Registers = std::vector<std::uint16_t>;
 
@@ -70,6 +72,38 @@ TEST(DownloadPass, SettingsGoInFiveRunsAndAreTakenOverRunByRun)
     TakeOver(node, source, writes[2]);
     EXPECT_EQ(node.AxisY.HomeSearchOffset, 100000);
     EXPECT_EQ(node.AxisX.HomeSearchOffset, 0);
+}
+
+// The source is one of the targets, and one that empties its own interpolation steps.
+TEST(DownloadPass, EachNodeTakesOverWhatItAcknowledgedOfTheSourceAsItWas)
+{
+    TClsMCore::NodeList nodes;
+    for (const auto& [id, model] : {std::pair(1, "ZRK-4TQW-485"), {2, "ZRK-4TQK-485"}, {3, "ZRK-4TQK-485"}}) {
+        auto node = std::make_unique<TNodeData>(sample::NodeData());
+        node->NodeId = static_cast<std::uint8_t>(id);
+        node->Info.Model = model;
+        for (TNodePrgmData& row : node->Program) {
+            if (id != 1)
+                row = {row.StepNo, NONE, NONE, {}, {}};
+        }
+        nodes.Add(std::move(node));
+    }
+    const TProgram sent = nodes.At(0)->Program;
+    std::map<int, int> writes;
+    DownloadHooks hooks;
+    // Node 3 fails its first write of Y, and the pass is cancelled before node 4.
+    hooks.Write = [&](int nodeId, const DownloadWrite&) { return ++writes[nodeId] != 25 || nodeId != 3; };
+    hooks.AfterWrite = [] {};
+    hooks.Cancelled = [&] { return writes[3] == 48; };
+
+    EXPECT_EQ(RunDownload(nodes, *nodes.At(0), DownloadKind::Program, {1, 2, 3, 4}, TClsModbusMap(), hooks),
+              std::vector<int>({3, 4}));
+    EXPECT_EQ(writes, (std::map<int, int>{{1, 48}, {2, 48}, {3, 48}}));
+    EXPECT_EQ(nodes.At(0)->Program[4].CmdX, NONE);
+    EXPECT_TRUE(nodes.At(1)->Program == sent);
+    EXPECT_EQ(nodes.At(2)->Program[12], sent[12]);
+    EXPECT_EQ(nodes.At(2)->Program[0].CmdX, ABS);
+    EXPECT_EQ(nodes.At(2)->Program[0].CmdY, NONE);
 }
 
 } // namespace
