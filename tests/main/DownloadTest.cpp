@@ -131,6 +131,8 @@ TEST_F(Download, AllOfANodeTakes53Requests)
     });
     EXPECT_EQ(boxes.Take(), Texts({kCompleted}));
     const Texts writes = Writes();
+    // Polling goes on afterwards.
+    AwaitStatus();
     ASSERT_EQ(writes.size(), 53U);
     EXPECT_EQ(Texts(writes.begin(), writes.begin() + 5),
               Texts({
@@ -274,6 +276,11 @@ TEST_F(Download, NothingIsSentUntilThereIsASourceAndAnotherTarget)
         Type(Find(*rows, "FEdit"), "77");
         QTest::keyClick(Find(*rows, "FEdit"), Qt::Key_Return);
         EXPECT_EQ(Row("NodeValueList", 13), "1000");
+
+        // The file side has nothing to show until a file is opened.
+        Click(In("rbtnFile"));
+        EXPECT_FALSE(Find<TClsValueList>(*dialog, "FileValueList")->GetItem(13)->Enabled);
+        EXPECT_THAT(ProgramRows("sgFilePrgm"), testing::Each(" | "));
     });
     EXPECT_EQ(Writes(), Texts());
 }
