@@ -11,16 +11,16 @@ namespace {
 
 class Keyboard : public MainOnLine {
 protected:
-    // The controls that Tab visits after the named one, until the focus comes back to it.
+    // The controls that Tab visits after the one given, until the focus comes back to it.
     static QStringList TabChain(QWidget* start)
     {
         start->setFocus();
         QStringList chain;
         for (QWidget* focused = start; chain.size() < 60; chain << NameOf(focused)) {
             QTest::keyClick(focused, Qt::Key_Tab);
-            if (QApplication::focusWidget() == start)
-                return chain;
             focused = QApplication::focusWidget();
+            if (!focused || focused == start)
+                return focused ? chain : chain << "nowhere";
         }
         return chain << "...";
     }
@@ -56,6 +56,23 @@ TEST_F(Keyboard, TabGoesThroughTheColumnsFromLeftToRightAndThenToTheMessages)
                   "btnReset2 sgPrgmEdit spnPrgmReg cbxCmdXaxis cbxCmdYaxis "
                   "btnPrgmRst btnPrgmEnt btnPrgmIns btnPrgmDel" +
                   right);
+}
+
+TEST_F(Keyboard, TabGoesThroughEachSideOfTheDownloadWindowAsItIsLaidOut)
+{
+    Connect();
+    std::string chain;
+    WhenDialogOpens("frmDownload", [&](QDialog& dialog) {
+        ShowActive(dialog);
+        Click(Find(dialog, "rbtnNode"));
+        chain = TabChain(Find(dialog, "rbtnNode")).join(u' ').toStdString();
+        Click(Find(dialog, "btnClose"));
+    });
+    Menu("menuFileDownload");
+    // The file's property list, then the node's row, program and property list.
+    EXPECT_EQ(
+        chain,
+        "FEdit btnSave cbxNodeList sgNodePrgm FEdit ckbxDownList rbtnAll btnDownload btnCancel btnClose");
 }
 
 // Qt would let an arrow key press the next button of the group, and so start a home search from its Stop.
