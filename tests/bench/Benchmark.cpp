@@ -5,40 +5,29 @@
 
 #include "core/ClsMotionCore.h"
 #include "lib/Mbm/ClsModbus.h"
+#include "lib/Mbm/Crc.h"
 #include "lib/Mbm/TimeCounter.h"
-#include "main/FormMain.h"
-#include "platform/ConfigSection.h"
-#include "platform/Pause.h"
 #include "platform/widgets/Look.h"
+#include "tester/MessageLog.h"
+#include "tester/MessageView.h"
+#include "tester/TestRequests.h"
 #include "tests/sim/Line.h"
 #include "tests/support/Libmodbus.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <malloc.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +114,97 @@ void Waiting()
     Report("Processor, after the adapter was unplugged", ProcessorShare(idle), 2, "%");
 }
 
+void TestToolWaiting()
+{
+    TRxBuffer buffer;
+    QByteArray request;
+    MakeReadRequest(TClsModbusMap(), 1, kConnectionRequest, request);
+    const auto wait = [&] {
+        AwaitReply(
+            buffer, request, 700, [] { QCoreApplication::processEvents(); }, [] { return false; });
+    };
+    Report("Processor, the test tool waiting for a reply", ProcessorShare(wait), 2, "%");
+}
+
+double ResidentMiB()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QFile::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20)
+                            : 0;
+}
+
+// The lines of one cycle of a run over nodes 1 to 16, with a correct reply to every request.
+QStringList CycleLines()
+{
+    QStringList lines;
+    for (int node = 1; node <= 16; ++node) {
+        for (const QByteArray& request : NodeRequests(TClsModbusMap(), node, false)) {
+            QByteArray reply = request.first(2);
+            reply.append(static_cast<char>(ExpectedReplyLength(request) - 5));
+            reply.append(QByteArray(ExpectedReplyLength(request) - 5, '\x2A'));
+            AppendCrc16(reply);
+            lines << TxLine(request) << JudgeReply(request, reply).line;
+        }
+    }
+    return lines;
+}
+
+// A full run: 10000 cycles of the five reads of 16 nodes, each exchange a request line and a reply line,
+// with the messages handled after each exchange as the reply wait does.
+void FullRunLog()
+{
+    constexpr int kFullRunLines = 10000 * 16 * 5 * 2;
+    constexpr int kBatch = 1000;
+    const QStringList cycle = CycleLines();
+    const double before = ResidentMiB();
+    TMessageLog log;
+    TMessageView view;
+    view.setModel(&log);
+    view.resize(640, 480);
+    view.show();
+    QCoreApplication::processEvents();
+
+    qsizetype next = 0;
+    // Repainting takes far longer than adding, so the filling handles messages less often.
+    const auto add = [&](int lines, int linesPerPump = 2) {
+        for (int line = 0; line < lines; ++line) {
+            log.Add(cycle[next]);
+            next = (next + 1) % cycle.size();
+            if ((line + 1) % linesPerPump == 0)
+                QCoreApplication::processEvents();
+        }
+    };
+    // In microseconds for each line, the median of several batches.
+    const auto costOfAdding = [&] {
+        std::vector<double> batches;
+        for (int round = 0; round < 15; ++round) {
+            TTimeCounter clock;
+            add(kBatch);
+            batches.push_back(clock.Elapsed() * 1000 / kBatch);
+            std::fflush(stdout);
+        }
+        return Median(batches);
+    };
+
+    add(kBatch);
+    const double small = costOfAdding();
+    add(kFullRunLines - log.rowCount(), 1000);
+    const double megabytes = ResidentMiB() - before;
+    const bool newestFirst = log.Line(0) == cycle.back() && log.Line(log.rowCount() - 1) == cycle.front();
+    std::printf("A full run logged %d lines, newest first: %s; the log holds %.1f MiB of its own\n",
+                log.rowCount(), newestFirst ? "yes" : "NO", static_cast<double>(log.Footprint()) / (1 << 20));
+    const double large = costOfAdding();
+    std::printf("Adding a line: %.2f us at %d lines, %.2f us at %d lines\n", small, kBatch, large,
+                kFullRunLines);
+    Report("Adding a line after a full run, against 1000 lines", large / small, 2, "x");
+    Report("Memory that the log of a full run takes", megabytes, 300, " MiB");
+    if (!newestFirst)
+        throw std::runtime_error("The log is not in newest-first order.");
+}
+
 // ---- Against the floor of the fixed pauses ----
 
 constexpr int kPauseBeforeReadMs = 50; // the link's, once it has the line
@@ -203,172 +283,38 @@ void NodeConnect()
     ConnectFloor().Report("Connecting a node", Median(milliseconds), 1.02);
 }
 
-// A simulated line with one node, in a process of its own, so that its work is not counted as ours. It
-// must be made before this process starts any thread.
-class LineInOtherProcess {
-public:
-    LineInOtherProcess()
-    {
-        int toParent[2];
-        int fromParent[2];
-        if (pipe2(toParent, O_CLOEXEC) != 0 || pipe2(fromParent, O_CLOEXEC) != 0)
-            throw std::runtime_error("No pipe for the line's process.");
-        child = fork();
-        if (child == 0) {
-            close(toParent[0]);
-            close(fromParent[1]);
-            Serve(toParent[1], fromParent[0]);
-        }
-        close(toParent[1]);
-        close(fromParent[0]);
-        parentAlive = fromParent[1];
-        char character = 0;
-        while (read(toParent[0], &character, 1) == 1 && character != '\n')
-            path += character;
-        close(toParent[0]);
-        if (child < 0 || path.empty())
-            throw std::runtime_error("The line's process did not start.");
-    }
-
-    ~LineInOtherProcess()
-    {
-        close(parentAlive);
-        waitpid(child, nullptr, 0);
-    }
-
-    LineInOtherProcess(const LineInOtherProcess&) = delete;
-    LineInOtherProcess& operator=(const LineInOtherProcess&) = delete;
-
-    std::string Path() const { return path; }
-
-private:
-    [[noreturn]] static void Serve(int toParent, int fromParent)
-    {
-        try {
-            sim::Line line;
-            line.AddNode(1, sim::kModels[1], kBaudRate);
-            line.TakeWireTime(true);
-            const std::string announcement = line.Path() + '\n';
-            if (write(toParent, announcement.data(), announcement.size()) < 0)
-                _exit(1);
-            close(toParent);
-            // Until the parent closes its end, or ends; the record of frames must not grow meanwhile.
-            pollfd parent{fromParent, POLLIN, 0};
-            while (poll(&parent, 1, 1000) == 0)
-                line.TakeFrameTexts();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-            _exit(1);
-        }
-        _exit(0);
-    }
-
-    pid_t child = -1;
-    int parentAlive = -1;
-    std::string path;
-};
-
-// Notes down when each pause of one length begins, and pauses as usual.
-class PauseStarts {
-public:
-    using Clock = std::chrono::steady_clock;
-
-    explicit PauseStarts(int milliseconds) : noted(milliseconds) {}
-
-    // Since the last call.
-    std::vector<Clock::time_point> Take()
-    {
-        const std::lock_guard lock(mutex);
-        return std::exchange(starts, {});
-    }
-
-private:
-    const int noted;
-    std::mutex mutex;
-    std::vector<Clock::time_point> starts;
-    PauseOverride replacement{[this](int milliseconds) {
-        if (milliseconds == noted) {
-            const std::lock_guard lock(mutex);
-            starts.push_back(Clock::now());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }};
-};
-
-void HandleMessagesFor(int milliseconds)
+// The main window polling its node with the I/O status window closed, in a program of its own: the real
+// status thread, and the real hand-overs to the window, which shows what they bring.
+void Polling()
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+    constexpr int kMeasuredSeconds = 30;
+    sim::Line line;
+    line.AddNode(1, sim::kModels[1], kBaudRate);
+    line.TakeWireTime(true);
 
-struct Usage {
-    double processorMs; // of every thread of this process
-    double residentMiB;
-    double heapKiB; // in use
-};
+    QProcess window;
+    window.start(POLLING_WINDOW_PATH, {QString::fromStdString(line.Path()), QString::number(kBaudRate),
+                                       QString::number(kMeasuredSeconds)});
+    if (!window.waitForFinished(1000 * (kMeasuredSeconds + 120)) || window.exitCode() != 0)
+        throw std::runtime_error("The polling window failed: " + window.readAllStandardError().toStdString());
+    const QList<QByteArray> printed = window.readAllStandardOutput().split('\n');
 
-Usage Sample()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](timeval time) {
-        return 1000.0 * static_cast<double>(time.tv_sec) + time.tv_usec / 1000.0;
-    };
-    long residentPages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%*d %ld", &residentPages) != 1)
-            residentPages = 0;
-        std::fclose(statm);
-    }
-    const struct mallinfo2 heap = mallinfo2();
-    return {ms(usage.ru_utime) + ms(usage.ru_stime),
-            static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20),
-            static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 10)};
-}
-
-// The main window polling its node, with the I/O status window closed: the real status thread, and the
-// real hand-overs to this thread, which shows what they bring.
-void Polling(const std::string& port)
-{
-    constexpr int kWarmUpMs = 3000;
-    constexpr int kMeasuredMs = 40'000;
-
-    const QTemporaryDir folder;
-    const QString settingsFile = folder.filePath("config.ini");
-    const ConfigSection settings(settingsFile, "Quillanberry");
-    settings.Write("Type", "USB/RS-232C");
-    settings.Write("Port", QString::fromStdString(port));
-    settings.Write("Baudrate", kBaudRate);
-    qputenv("ZRK_EXTRA_PORTS", port.c_str());
-
-    PauseStarts readsEnded(kStatusPauseMs);
-    TfrmMain window(settingsFile);
-    window.show();
-    for (const char* button : {"btnOpen", "btnSearch"})
-        window.findChild<QAbstractButton*>(button)->click();
-    HandleMessagesFor(kWarmUpMs);
-    if (readsEnded.Take().size() < 6)
-        throw std::runtime_error("The main window did not poll the node.");
-
-    const Usage before = Sample();
-    TTimeCounter clock;
-    HandleMessagesFor(kMeasuredMs);
-    const Usage after = Sample();
-    const double elapsedMs = clock.Elapsed();
-    const std::vector<PauseStarts::Clock::time_point> starts = readsEnded.Take();
-
-    // Three reads to a cycle.
     std::vector<double> cycles;
-    for (std::size_t read = 0; read + 3 < starts.size(); ++read)
-        cycles.push_back(std::chrono::duration<double, std::milli>(starts[read + 3] - starts[read]).count());
+    for (const QByteArray& cycle : printed.value(0).split(' ').mid(1))
+        cycles.push_back(cycle.toDouble());
+    double processor = 0;
+    double peakMiB = 0;
+    double heapKiB = 0;
+    double seconds = 0;
+    if (cycles.empty() || std::sscanf(printed.value(1).constData(),
+                                      "processor %lf %%, peak resident %lf MiB, heap %lf KiB in %lf s",
+                                      &processor, &peakMiB, &heapKiB, &seconds) != 4)
+        throw std::runtime_error("The polling window printed no figures.");
+
     StatusCycleFloor().Report("Status cycle", Median(cycles), 1.03);
-    Report("Processor while polling", 100 * (after.processorMs - before.processorMs) / elapsedMs, 2, "%");
-    Report("Memory while polling", after.residentMiB, 80, " MiB");
-    std::printf("Memory growth while polling, in %.0f s: resident %+.2f MiB, heap %+.1f KiB\n",
-                elapsedMs / 1000, after.residentMiB - before.residentMiB, after.heapKiB - before.heapKiB);
-    Report("Heap growth while polling, per minute", (after.heapKiB - before.heapKiB) * 60'000 / elapsedMs, 16,
-           " KiB");
+    Report("Processor while polling", processor, 2, "%");
+    Report("Memory while polling, at its peak", peakMiB, 80, " MiB");
+    Report("Heap growth while polling, per minute", heapKiB * 60 / seconds, 4, " KiB");
 }
 
 // The download pass comes here once the Download window exists: a full download to one node, to the floor
@@ -435,18 +381,19 @@ void StartToFirstWindow()
 
 int main(int argc, char** argv)
 try {
-    // Forked before any thread starts.
-    const LineInOtherProcess polledLine;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
     ApplyLook();
     SingleRegisterWrite();
     Waiting();
+    TestToolWaiting();
+    // Before the log of a full run, which leaves this process larger.
     NodeConnect();
-    Polling(polledLine.Path());
+    Polling();
     FullDownload();
     StartToFirstWindow();
+    FullRunLog();
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

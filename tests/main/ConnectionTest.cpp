@@ -112,6 +112,8 @@ TEST_F(Connection, APortThatWillNotOpenIsNamedAndTheButtonComesUp)
 
 TEST_F(Connection, ASilentNodeOrAnUnpluggedAdapterLosesTheLineWhichCanBeOpenedAgain)
 {
+    AddNodes({1});
+    line.WithNode(1, [](sim::Node& node) { node.SetStep(0, 0x08000000, 0x08000000); });
     Connect();
     for (const sim::Fault fault : {sim::Fault::Silence, sim::Fault::Unplug}) {
         window->Link().Timeout = fault == sim::Fault::Silence ? 10 : 30'000;
@@ -121,13 +123,17 @@ TEST_F(Connection, ASilentNodeOrAnUnpluggedAdapterLosesTheLineWhichCanBeOpenedAg
         EXPECT_EQ(Lines("lbxMessage").back(), kLineLost);
         EXPECT_EQ(EnabledOf(kByConnection), "");
         EXPECT_FALSE(Is("btnOpen", "checked"));
-        EXPECT_EQ(CellText("sgInformation", 0, 1), "1");
+        EXPECT_EQ(CellText("sgInformation", 0, 1) + CellText("sgPrgmEdit", 0, 1), "1END");
 
         line.Behave();
         if (fault == sim::Fault::Unplug)
             line.Plug();
-        OpenAndSearch();
+        Press("btnOpen");
+        EXPECT_EQ(CellText("sgPrgmEdit", 0, 1), "");
+        Press("btnSearch");
+        window->Link().Timeout = 30'000;
         AwaitStatus();
+        EXPECT_EQ(CellText("sgPrgmEdit", 0, 1), "END");
     }
 }
 
@@ -226,6 +232,23 @@ TEST_F(Connection, TheSettingsAreWrittenAtExitAndDecideTheNextStart)
     }
     EXPECT_TRUE(Is("menuLanKorean", "checked"));
     EXPECT_EQ(TextOf("btnOpen"), "통신 시작");
+}
+
+TEST_F(Connection, TheTestToolsSectionOfTheSettingsFileSurvives)
+{
+    const std::string porvane =
+        "[Porvane]\nPort=COM4\nBaudrate=57600\nResTimeout=300\nPollTimeout=20\nLanguage=Korean\n";
+    {
+        QFile file(folder.filePath("config.ini"));
+        ASSERT_TRUE(file.open(QFile::WriteOnly));
+        file.write(porvane.c_str());
+    }
+    Start();
+    window.reset();
+    QFile file(folder.filePath("config.ini"));
+    ASSERT_TRUE(file.open(QFile::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              porvane + "[Quillanberry]\nType=USB/RS-232C\nPort=COM1\nBaudrate=9600\nLanguage=English\n");
 }
 
 TEST_F(Connection, ExitDoesNotWaitForANodeThatHasFallenSilent)
