@@ -4,26 +4,35 @@
 // The simulated line then takes the wire's time: request and reply at ten bits a byte.
 
 #include "core/ClsMotionCore.h"
+#include "download/FormDownload.h"
 #include "lib/Mbm/ClsModbus.h"
 #include "lib/Mbm/Crc.h"
 #include "lib/Mbm/TimeCounter.h"
+#include "platform/ConfigSection.h"
 #include "platform/widgets/Look.h"
 #include "tester/MessageLog.h"
 #include "tester/MessageView.h"
 #include "tester/TestRequests.h"
 #include "tests/sim/Line.h"
 #include "tests/support/Libmodbus.h"
+#include "ui/text/ClsLanguage.h"
+#include "ui/text/MainTexts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -207,10 +216,11 @@ void FullRunLog()
 
 // ---- Against the floor of the fixed pauses ----
 
-constexpr int kPauseBeforeReadMs = 50; // the link's, once it has the line
-constexpr int kRequestDelayMs = 100;   // the core's, after each read of a connect
-constexpr int kStatusPauseMs = 30;     // the status thread's, after each read
-constexpr int kBitsPerByte = 10;       // 8 data bits, a start and a stop bit
+constexpr int kPauseBeforeReadMs = 50;  // the link's, once it has the line
+constexpr int kRequestDelayMs = 100;    // the core's, after each read of a connect
+constexpr int kStatusPauseMs = 30;      // the status thread's, after each read
+constexpr int kPauseAfterWriteMs = 100; // the Download window's, after each write
+constexpr int kBitsPerByte = 10;        // 8 data bits, a start and a stop bit
 
 // What the fixed pauses and the wire take, at the least.
 struct Floor {
@@ -224,6 +234,15 @@ struct Floor {
         constexpr int kReplyFrameBytes = 5; // address, function, byte count and CRC
         pausesMs += kPauseBeforeReadMs + pauseAfterMs;
         wireMs += 1000.0 * (kRequestBytes + kReplyFrameBytes + dataBytes) * kBitsPerByte / kBaudRate;
+    }
+
+    // One write of several registers: request and echo on the wire, and the caller's pause after it.
+    void AddWrite(int registers, int pauseAfterMs)
+    {
+        constexpr int kRequestFrameBytes = 9; // address, function, start, count, byte count and CRC
+        constexpr int kEchoBytes = 8;
+        pausesMs += pauseAfterMs;
+        wireMs += 1000.0 * (kRequestFrameBytes + 2 * registers + kEchoBytes) * kBitsPerByte / kBaudRate;
     }
 
     void Report(const char* what, double measuredMs, double target) const
@@ -317,11 +336,76 @@ void Polling()
     Report("Heap growth while polling, per minute", heapKiB * 60 / seconds, 4, " KiB");
 }
 
-// The download pass comes here once the Download window exists: a full download to one node, to the floor
-// of its 53 writes, each followed by the window's 100 ms pause.
+// Node 1's settings and program to node 2 on the node side of the Download window: the settings in 5 writes,
+// then each axis's program in 8 blocks of 16, 16 and 18 registers. The window pauses after every write.
+Floor DownloadFloor()
+{
+    Floor floor;
+    for (const int registers : {2, 5, 5, 18, 20})
+        floor.AddWrite(registers, kPauseAfterWriteMs);
+    for (int block = 0; block < 16; ++block) {
+        for (const int registers : {16, 16, 18})
+            floor.AddWrite(registers, kPauseAfterWriteMs);
+    }
+    return floor;
+}
+
+// The real Download window, with the link set up as the main window sets it for the window.
 void FullDownload()
 {
-    std::printf("%-46s not measured: there is no download yet\n", "Full download, to its floor");
+    sim::Line line;
+    for (const int id : {1, 2})
+        line.AddNode(id, sim::kModels[0], kBaudRate);
+    TClsModbus link;
+    Open(link, line.Path(), 1000);
+    link.PumpMessages = true;
+    TClsModbusMap map;
+    TClsMCore core;
+    core.Modbus = &link;
+    core.ModbusMap = &map;
+    for (const int id : {1, 2}) {
+        if (!core.ConnectNode(id))
+            throw std::runtime_error("A node did not connect.");
+    }
+    line.TakeWireTime(true);
+
+    const QTemporaryDir folder;
+    const TClsLanguage language(MainTexts(), ConfigSection(folder.filePath("config.ini"), "Quillanberry"));
+    TfrmDownload window(nullptr);
+    window.ModbusMap = &map;
+    window.NodeList = &core.Nodes;
+    window.OnWriteRegisters = std::bind_front(&TClsMCore::WriteData, &core);
+    window.ApplyLanguage(language.TextList);
+    window.InitNodeList();
+    window.findChild<QAbstractButton*>("rbtnNode")->click();
+    auto* targets = window.findChild<QListWidget*>("ckbxDownList");
+    emit targets->itemClicked(targets->item(1));
+
+    // The summary closes as soon as it is shown.
+    QString summary;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            summary = box->text();
+            box->accept();
+        }
+    });
+    closer.start(1);
+    std::vector<double> milliseconds;
+    for (int round = 0; round < 3; ++round) {
+        summary.clear();
+        line.TakeFrameTexts();
+        TTimeCounter clock;
+        window.findChild<QAbstractButton*>("btnDownload")->click();
+        milliseconds.push_back(clock.Elapsed());
+        const std::vector<std::string> frames = line.TakeFrameTexts();
+        const auto writes = std::count_if(frames.begin(), frames.end(), [](const std::string& frame) {
+            return frame.starts_with("02 10");
+        });
+        if (summary != "Download completed successfully." || writes != 53)
+            throw std::runtime_error("The download did not go through: " + summary.toStdString());
+    }
+    DownloadFloor().Report("Full download", Median(milliseconds), 1.02);
 }
 
 // From the start of a process to the moment at which its first window has been drawn and flushed.
