@@ -275,19 +275,30 @@ Floor StatusCycleFloor()
     return floor;
 }
 
-void NodeConnect()
-{
+// The core on a simulated line with these nodes. Its link handles messages while it waits, as during a
+// search and a download.
+struct CoreOnLine {
+    CoreOnLine(std::initializer_list<int> nodeIds, const std::string& model)
+    {
+        for (const int id : nodeIds)
+            line.AddNode(id, model, kBaudRate);
+        Open(link, line.Path(), 1000);
+        link.PumpMessages = true;
+        core.Modbus = &link;
+        core.ModbusMap = &map;
+    }
+
     sim::Line line;
-    line.AddNode(1, sim::kModels[1], kBaudRate);
-    line.TakeWireTime(true);
     TClsModbus link;
-    Open(link, line.Path(), 1000);
-    // As during the main window's search.
-    link.PumpMessages = true;
     TClsModbusMap map;
     TClsMCore core;
-    core.Modbus = &link;
-    core.ModbusMap = &map;
+};
+
+void NodeConnect()
+{
+    CoreOnLine onLine({1}, sim::kModels[1]);
+    auto& [line, link, map, core] = onLine;
+    line.TakeWireTime(true);
     core.RequestDelay = kRequestDelayMs;
 
     std::vector<double> milliseconds;
@@ -353,16 +364,8 @@ Floor DownloadFloor()
 // The real Download window, with the link set up as the main window sets it for the window.
 void FullDownload()
 {
-    sim::Line line;
-    for (const int id : {1, 2})
-        line.AddNode(id, sim::kModels[0], kBaudRate);
-    TClsModbus link;
-    Open(link, line.Path(), 1000);
-    link.PumpMessages = true;
-    TClsModbusMap map;
-    TClsMCore core;
-    core.Modbus = &link;
-    core.ModbusMap = &map;
+    CoreOnLine onLine({1, 2}, sim::kModels[0]);
+    auto& [line, link, map, core] = onLine;
     for (const int id : {1, 2}) {
         if (!core.ConnectNode(id))
             throw std::runtime_error("A node did not connect.");
