@@ -1,0 +1,179 @@
+// Quillanberry as built, on a display of its own, used with the mouse and keyboard against a simulated
+// line, with the program's own pauses. Each step says what the node must hear; the run checks that it heard
+// exactly those writes, in that order, and what the program left in its settings.
+
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/Screen.h"
+#include "tests/support/Support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kProgram = "Quillanberry";
+
+class QuillanberryRun : public testing::Test {
+protected:
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Texts writes; // all that the node hears but reads, in this order
+    };
+
+    QuillanberryRun()
+    {
+        line.AddNode(1, "ZRK-4TQK-USB");
+        for (const char* file : {kProgram, "ZRK.dev"})
+            QFile::copy(QDir(PROGRAMS_FOLDER).filePath(file), folder.filePath(file));
+        WriteFile("config.ini",
+                  "; Left by hand\n[Quillanberry]\nType=USB/RS-232C\nPort=" + line.Path() + '\n');
+
+        QProcessEnvironment environment = desktop.Environment();
+        environment.insert("ZRK_EXTRA_PORTS", QString::fromStdString(line.Path()));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(folder.filePath(kProgram), {});
+    }
+
+    ~QuillanberryRun() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    void Run(const std::vector<Step>& steps)
+    {
+        Texts expected;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const std::size_t before = heard.size();
+            step.act();
+            const std::size_t after = before + step.writes.size();
+            EXPECT_TRUE(WaitUntil([&] { return Writes().size() >= after; }))
+                << "writes so far: " << Joined(heard);
+            expected.insert(expected.end(), step.writes.begin(), step.writes.end());
+            ASSERT_EQ(heard, expected);
+        }
+    }
+
+    // The writes since the start, as "01 06 00 00 05 01"; reads come and go with the status display.
+    const Texts& Writes()
+    {
+        for (std::string& frame : line.TakeFrameTexts()) {
+            if (frame.substr(3, 2) > "04")
+                heard.push_back(std::move(frame));
+        }
+        return heard;
+    }
+
+    bool Heard(int function, int address)
+    {
+        return std::ranges::any_of(line.Frames(), [&](const sim::Frame& frame) {
+            return frame.Function() == function && frame.Address() == address;
+        });
+    }
+
+    void WriteFile(const char* name, const std::string& content) const
+    {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.c_str());
+    }
+
+    std::string ReadFile(const char* name) const
+    {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(none)";
+    }
+
+    static std::string Joined(const Texts& texts)
+    {
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += text + "; ";
+        return joined;
+    }
+
+    Desktop desktop;
+    sim::Line line;
+    QTemporaryDir folder;
+    QProcess program;
+    Screen screen{kProgram};
+    Texts heard;
+};
+
+TEST_F(QuillanberryRun, FromOpeningThePortToExit)
+{
+    Run({
+        {"open the port",
+         [this] {
+             screen.Click({"check box", "COM OPEN"});
+             screen.Find({"check box", "COM CLOSE"});
+         },
+         {}},
+        {"search",
+         [this] {
+             screen.Click({"push button", "Search..."});
+             screen.Find({"list item", "Node 1"});
+             // The status display reads the node's state once it has been loaded.
+             ASSERT_TRUE(WaitUntil([&] { return Heard(4, 1014); }));
+         },
+         {}},
+        {"jog",
+         [this] {
+             screen.Click({"page tab", "Manual"});
+             Screen::Press(screen.Find({"push button", "CW(╋)"}).place.center());
+             EXPECT_TRUE(WaitUntil([&] { return std::ranges::count(Writes(), "01 06 00 00 01 20"); }));
+             Screen::Release();
+         },
+         {"01 06 00 00 04 10", "01 06 00 00 01 20", "01 06 00 00 05 01"}},
+        {"change a parameter",
+         [this] {
+             // The list draws its rows itself, each 18 pixels high; the editor moves to the row clicked.
+             const QRect list = screen.Find({"filler", std::nullopt, " Property"}).place;
+             const int row = 12;
+             screen.Click({list.left() + list.width() * 3 / 4, list.top() + row * 18 + 9});
+             ASSERT_TRUE(screen.Await([&] {
+                 const auto editor = screen.Showing({"text", std::nullopt, " Property"});
+                 return editor && editor->place.top() == list.top() + row * 18 + 2;
+             }));
+             Screen::Keys("ctrl+a");
+             Screen::Type("2");
+             Screen::Keys("Return");
+         },
+         {"01 06 04 4E 00 02", "01 06 00 00 0D 01"}},
+        {"enter a program step",
+         [this] {
+             screen.Click({"page tab", "Program"});
+             screen.Click({"table cell", "6"});
+             for (const char* axis : {"X", "Y"}) {
+                 screen.Click({"combo box", std::nullopt, axis});
+                 screen.Click({"list item", "TIM"});
+                 screen.Find({"combo box", "TIM", axis});
+                 screen.Replace({"text", std::nullopt, axis}, "250");
+             }
+             screen.Click({"push button", "Enter"});
+             // Both axes' cells show the step as it was read back.
+             screen.Find({"table cell", "TIM T[250]", std::nullopt, 1});
+         },
+         {"01 10 00 3E 00 02 04 09 00 00 FA", "01 10 01 CE 00 02 04 09 00 00 FA"}},
+        {"exit",
+         [this] {
+             screen.Click({"menu item", "File"});
+             screen.Click({"menu item", "Exit"});
+             ASSERT_TRUE(program.waitForFinished(20'000));
+             EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+             EXPECT_EQ(program.exitCode(), 0);
+             EXPECT_EQ(ReadFile("config.ini"), "; Left by hand\n[Quillanberry]\nType=USB/RS-232C\nPort=" +
+                                                   line.Path() + "\nBaudrate=9600\nLanguage=English\n");
+         },
+         {}},
+    });
+}
+
+} // namespace
