@@ -226,6 +226,8 @@ private:
     bool WritePosition(const ParameterRow& row, std::optional<double> entered);
     bool WriteFlag(const ParameterRow& row, int option);
     bool Store(const ParameterRow& row, int value);
+    // The settings with each flag of the row's group as its row shows it.
+    TAxisParameters ShownFlags(const ParameterRow& row, TAxisParameters settings);
     bool PassesInterpolationGate(SpeedSetting kind, int value);
     bool Confirms(MessageIndex question) const;
 

@@ -11,6 +11,7 @@
 // A row of the property list that shows a setting.
 struct ParameterRow {
     const AxisParameter* parameter = nullptr; // null for a header and beyond the last setting
+    const ParameterGroup* group = nullptr;
     char axis = 'X';
 
     template <typename Kind>
@@ -73,7 +74,7 @@ ParameterRow RowAt(int index)
         for (const ParameterGroup& group : ParameterGroups()) {
             for (const AxisParameter& parameter : group.parameters) {
                 if (parameter.row + AxisIndex(axis) * kRowsPerAxis == index)
-                    return {&parameter, axis};
+                    return {&parameter, &group, axis};
             }
         }
     }
@@ -85,11 +86,11 @@ bool ShowsPulseScale(const ParameterRow& row)
     return row.Shows(&P::PulseScaleNumerator) || row.Shows(&P::PulseScaleDenominator);
 }
 
-// In pulses.
-Range RangeOfPosition(const ParameterRow& row, const TAxisParameters& settings)
+// In pulses. The settings are those that the rows show.
+Range RangeOfPosition(const ParameterRow& row, const TAxisParameters& shown)
 {
     Range range = row.parameter->range;
-    if (row.Shows(&P::HomeSearchOffset) && settings.HomeSteps & P::Step2Direction)
+    if (row.Shows(&P::HomeSearchOffset) && shown.HomeSteps & P::Step2Direction)
         ++range.highest;
     return range;
 }
@@ -154,6 +155,20 @@ void TClsMCore::ShowNodeSettings(int nodeIndex)
     ValueList->Repaint();
 }
 
+// The user decides by what the rows show, which is what the node has unless a row holds no option.
+TAxisParameters TClsMCore::ShownFlags(const ParameterRow& row, TAxisParameters settings)
+{
+    if (DeviceData.GetPropValues()->Count() < kParameterRows)
+        return settings;
+    for (const AxisParameter& parameter : row.group->parameters) {
+        const int option =
+            ValueList->GetItem(parameter.row + AxisIndex(row.axis) * kRowsPerAxis)->OptionIndex;
+        if (std::holds_alternative<Flag>(parameter.field) && parameter.range.Contains(option))
+            parameter.Set(settings, option);
+    }
+    return settings;
+}
+
 void TClsMCore::EnterIndex(TPropValue* /*row*/, int index)
 {
     const ParameterRow row = RowAt(index);
@@ -163,7 +178,7 @@ void TClsMCore::EnterIndex(TPropValue* /*row*/, int index)
         text = QString("%1 ~ %2").arg(row.parameter->range.lowest).arg(row.parameter->range.highest);
     } else if (row.Is<Position>() && node) {
         const TAxisParameters& settings = node->Axis(row.axis);
-        const Range range = RangeOfPosition(row, settings);
+        const Range range = RangeOfPosition(row, ShownFlags(row, settings));
         text = (range.lowest == 0 ? "0" : settings.Scale().ToText(range.lowest)) + " ~ " +
                settings.Scale().ToText(range.highest);
     }
@@ -239,18 +254,18 @@ bool TClsMCore::WritePosition(const ParameterRow& row, std::optional<double> ent
 {
     const TAxisParameters& settings = FindSelectedNode()->Axis(row.axis);
     const PulseScale scale = settings.Scale();
-    const Range range = RangeOfPosition(row, settings);
+    const Range range = RangeOfPosition(row, ShownFlags(row, settings));
     const auto pulses = entered ? scale.ToPulsesWithin(*entered, range) : std::nullopt;
     return pulses ? Store(row, *pulses)
                   : Refuse(RefusalText(scale.ToText(range.lowest), scale.ToText(range.highest)));
 }
 
-// The flags that share its register are written with it, as the node's data and their rows have them.
+// The flags that share its register are written with it, as their rows show them.
 bool TClsMCore::WriteFlag(const ParameterRow& row, int option)
 {
     if (!row.parameter->range.Contains(option))
         return false;
-    TAxisParameters changed = FindSelectedNode()->Axis(row.axis);
+    TAxisParameters changed = ShownFlags(row, FindSelectedNode()->Axis(row.axis));
     row.parameter->Set(changed, option);
     const bool choosesDeceleration = row.Shows(&P::OperationMode, P::DecelerationValue);
     if (choosesDeceleration && !PassesInterpolationGate(ssDecelerationRate, changed.DecelerationInForce()))
@@ -269,7 +284,7 @@ bool TClsMCore::Store(const ParameterRow& row, int value)
     const TNodeData* node = FindSelectedNode();
     if (!node)
         return false;
-    TAxisParameters settings = node->Axis(row.axis);
+    TAxisParameters settings = row.Is<Flag>() ? ShownFlags(row, node->Axis(row.axis)) : node->Axis(row.axis);
     row.parameter->Set(settings, value);
 
     const std::uint8_t count = row.Is<Position>() ? 2 : 1;

@@ -34,9 +34,11 @@ DecelOutcome CalcDecelerationPoint(const TClsMCore& core, const TAxisParameters&
 {
     const std::array driveSpeeds = {settings.DriveSpeed1, settings.DriveSpeed2, settings.DriveSpeed3,
                                     settings.DriveSpeed4};
+    // A speed selection that no drive speed has, as a data file may hold, drives at 0.
+    const int speed = program.at(step).OperandsX.Speed;
     const SpeedProfile speeds{settings.SpeedMultiplier, settings.AccelerationRate,
                               settings.DecelerationInForce(), settings.StartSpeed,
-                              driveSpeeds.at(program.at(step).OperandsX.Speed - 1)};
+                              speed >= 1 && speed <= 4 ? int{driveSpeeds[speed - 1]} : 0};
     const TDecelPointResult result = core.CalcManualDecelPoint(speeds, CircularMoveAt(program, step).value());
     if (result.Failed)
         return DecelOutcome::Failed;

@@ -221,8 +221,8 @@ private:
     void CutProgramRows();
     void PasteProgramRows();
     void RecalcInterpolationSteps(bool bySpeedIndex, int speedIndex);
-    // These four return whether the node acknowledged every request.
-    bool WriteStep(const StepEntry& entry);
+    // These four tell whether the node acknowledged every request; WriteStep returns whether it stored.
+    bool WriteStep(const StepEntry& entry, bool& written);
     bool Rewrite(const ProgramEdit& edit);
     bool WriteCut(const ProgramEdit& edit);
     bool WriteDecelerationPoints(const std::vector<int>& steps);

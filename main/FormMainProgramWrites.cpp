@@ -139,23 +139,27 @@ void TfrmMain::btnPrgmEntClick()
         SelectStep(step);
         return;
     }
-    const bool written = WriteStep(entry);
-    SelectStep(written ? step + 1 : step);
+    bool written = false;
+    const bool stored = WriteStep(entry, written);
+    SelectStep(stored ? step + 1 : step);
     ReportWrite(written, txEnterDone);
 }
 
-// Memory takes the step only when the node has acknowledged all of it.
-bool TfrmMain::WriteStep(const StepEntry& entry)
+// Memory takes the step only when the node has acknowledged all of it; then the remains of what it replaced
+// go from memory even where the node did not acknowledge their emptying. Gives whether the step was stored.
+bool TfrmMain::WriteStep(const StepEntry& entry, bool& written)
 {
     ProgramWrite write(*this);
     write.Send(entry.NewRows());
-    if (!write.Succeeded())
+    written = write.Succeeded();
+    if (!written)
         return false;
     const ProgramEdit remains = entry.ClearAuxiliaryStep();
     write.Send(remains);
     write.Program() = remains.program;
     ShowProgramGrid();
-    return write.Succeeded();
+    written = write.Succeeded();
+    return true;
 }
 
 void TfrmMain::btnPrgmRstClick()

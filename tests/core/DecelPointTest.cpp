@@ -1,4 +1,5 @@
 #include "core/ClsMotionCore.h"
+#include "core/StepEntry.h"
 
 #include "tests/support/Support.h"
 
@@ -151,6 +152,29 @@ TEST_F(DecelPoint, OnlyFirstRowsOfCircularStepsCount)
     int untouched = 77;
     EXPECT_FALSE(core.CheckInterpolationSteps(5, 1, &untouched));
     EXPECT_EQ(untouched, 77);
+}
+
+TEST_F(DecelPoint, AStepIsComputedWithTheDriveSpeedOfItsSelection)
+{
+    TNodeData& node = AddNode();
+    TProgram& program = node.Program;
+    // What a data file may hold, a selection that has no drive speed, drives at 0.
+    const auto pointAt = [this](int driveSpeed) {
+        return core.CalcManualDecelPoint({1, 100, 100, 100, driveSpeed}, {100, 0, 0, 0, kCw}).DecelPoint;
+    };
+    const int atNoSpeed = pointAt(0);
+    const std::tuple<int, DecelOutcome, int> cases[] = {
+        {1, DecelOutcome::Stored, pointAt(1000)},
+        {2, DecelOutcome::NeedsLowerSpeed, -7},
+        {0, DecelOutcome::Stored, atNoSpeed},
+        {5, DecelOutcome::Stored, atNoSpeed},
+    };
+    for (const auto& [speed, outcome, point] : cases) {
+        program[10] = {10, CID, CID, {.Radius = 100, .Speed = speed}, {}};
+        program[11] = {11, CID2, CID2, {.DecelPoint = -7}, {}};
+        EXPECT_EQ(CalcDecelerationPoint(core, node.AxisX, program, 10), outcome) << speed;
+        EXPECT_EQ(program[11].OperandsX.DecelPoint, point) << speed;
+    }
 }
 
 TEST_F(DecelPoint, TheCheckNamesTheFirstStepThatIsTooShortForANewSetting)

@@ -14,18 +14,13 @@ constexpr int Y = 2;
 const std::string kCannotInsert = "Error, Could not Insert";
 const std::string kCannotDelete = "Error, Could not Delete";
 
-std::string BlocksFrom(char axis, int first)
-{
-    std::string requests;
-    for (int block = first; block < 200; block += 25)
-        requests += QString(" %1%2+8 %1%3+8 %1%4+9")
-                        .arg(axis)
-                        .arg(block)
-                        .arg(block + 8)
-                        .arg(block + 16)
-                        .toStdString();
-    return requests;
-}
+// Whole blocks of 25 steps, from step 25 on, as 8, 8 and 9 steps.
+const std::string kBlocksX =
+    "X25+8 X33+8 X41+9 X50+8 X58+8 X66+9 X75+8 X83+8 X91+9 X100+8 X108+8 X116+9 X125+8 X133+8 X141+9 X150+8 "
+    "X158+8 X166+9 X175+8 X183+8 X191+9";
+const std::string kBlocksY =
+    "Y25+8 Y33+8 Y41+9 Y50+8 Y58+8 Y66+9 Y75+8 Y83+8 Y91+9 Y100+8 Y108+8 Y116+9 Y125+8 Y133+8 Y141+9 Y150+8 "
+    "Y158+8 Y166+9 Y175+8 Y183+8 Y191+9";
 
 // By the words alone: a row is an interpolation row when X has the two-axis mark, and Y's top byte is its
 // kind.
@@ -86,7 +81,7 @@ TEST_F(Edits, ResetEmptiesBothProgramsAndAClosingWindowWaitsForIt)
     });
     Press("btnPrgmRst");
     boxes.Take();
-    EXPECT_EQ(' ' + Requests(), BlocksFrom('X', 0) + BlocksFrom('Y', 0));
+    EXPECT_EQ(Requests(), "X0+8 X8+8 X16+9 " + kBlocksX + " Y0+8 Y8+8 Y16+9 " + kBlocksY);
     EXPECT_THAT(OnNode(0, 200), testing::Each(kEmpty));
     EXPECT_THAT(Rows(), testing::Each(" | "));
     EXPECT_EQ(Grid()->rowSpan(0, 1), 1);
@@ -101,7 +96,7 @@ TEST_F(Edits, DeleteAndInsertRewriteTheChosenAxesToTheEnd)
     Connect();
     Select(10, X, 12, Y);
     Press("btnPrgmDel");
-    EXPECT_EQ(Requests(), "X10+8 X18+7" + BlocksFrom('X', 25) + " Y10+8 Y18+7" + BlocksFrom('Y', 25));
+    EXPECT_EQ(Requests(), "X10+8 X18+7 " + kBlocksX + " Y10+8 Y18+7 " + kBlocksY);
     EXPECT_THAT(OnNode(9, 3), ElementsAre(kEmpty, Wait(2), kEmpty));
     EXPECT_THAT(OnNode(195, 3), ElementsAre(Wait(3), Wait(4), kEmpty));
     EXPECT_EQ(Lines("lbxMessage").back(), "Data deleted.");
@@ -122,10 +117,34 @@ TEST_F(Edits, DeleteAndInsertRewriteTheChosenAxesToTheEnd)
     Select(9, 0, 9, 0);
     Press("btnPrgmIns");
     EXPECT_THAT(OnNode(10, 2), ElementsAre(kEmpty, Wait(2)));
+    Requests();
+    Select(198, X, 199, X);
+    Press("btnPrgmDel");
+    EXPECT_EQ(Requests(), "X198+2");
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_Delete);
     EXPECT_THAT(OnNode(0, 200), testing::Each(kEmpty));
     AwaitStatus();
+}
+
+// A reset leaves step number 0 in every record, and a paste keeps the number of the record that it fills.
+TEST_F(Edits, InsertAsksForEveryStepThatItPushesOffWhateverTheStepsNumber)
+{
+    Connect();
+    Press("btnPrgmRst");
+    Enter(0, "TIM 1=5");
+    Select(0, X, 0, Y);
+    Copy();
+    Select(199, X, 199, X);
+    Paste();
+    boxes.Take();
+    Requests();
+    boxes.Answer(QMessageBox::Cancel);
+    Select(10, X, 10, Y);
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(boxes.Take(), Texts({"Warning: Last row's data will be deleted, continue?"}));
+    EXPECT_EQ(Requests(), "");
+    EXPECT_EQ(Row(199), "TIM T[5] | ");
 }
 
 TEST_F(Edits, CutEmptiesWhatPasteBringsBack)
@@ -265,6 +284,9 @@ TEST_F(Edits, AfterRandomEditsTheNodeHoldsWhatIsShownAndEveryStepIsWhole)
     const auto anyStep = [&] { return 184 + below(16); };
     const char* const commands[] = {
         "ABS 1=%1", "TIM 1=%1", "LID y1=%1", "CID 1=%1", "FID 1=%1 y1=0 2=0 y2=0", "RID 1=0 y1=%1 2=0 y2=0"};
+    std::string everyStep = "X184 Y184";
+    for (int step = 185; step < 200; ++step)
+        everyStep += " X" + std::to_string(step) + " Y" + std::to_string(step);
     int edits = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
@@ -288,6 +310,9 @@ TEST_F(Edits, AfterRandomEditsTheNodeHoldsWhatIsShownAndEveryStepIsWhole)
         Copy();
         GoTo(184);
         Paste();
+        // Refused, it would have compared nothing; and it is refused only for part of an interpolation step.
+        ASSERT_EQ(boxes.Take(), Texts());
+        ASSERT_EQ(Requests(), everyStep);
         ASSERT_EQ(OnNode(184, 16), onNode);
         Select(anyStep(), below(3), anyStep(), below(3));
         Copy();

@@ -80,6 +80,32 @@ TEST_F(Entry, EachCommandLaysOutItsFields)
     EXPECT_EQ(Control<QComboBox>("cbxCmdXaxis")->count(), 13);
 }
 
+TEST_F(Entry, AnInterpolationCommandHoldsTheYRowUntilAnotherXCommandIsChosen)
+{
+    Store(3, {kLine});
+    Connect();
+    Fill('Y', "OPT 1=7");
+    Fill('X', "ABS");
+    EXPECT_EQ(Fields("Y"), "1 On Time=7, 3 O.P No.=0/4, 4 Next Step=0/2");
+    Fill('X', "FID");
+    EXPECT_EQ(Fields("Y"), "1 Center Position=1000, 2 End Position=1000");
+    EXPECT_EQ(TextOf("cbxCmdYaxis") + EnabledOf("cbxCmdYaxis"), "");
+    Fill('X', "TIM");
+    EXPECT_EQ(Fields("Y"), "");
+    EXPECT_EQ(TextOf("cbxCmdYaxis") + EnabledOf("cbxCmdYaxis"), "cbxCmdYaxis");
+
+    // An empty step shown after an interpolation step leaves the Y row to the next X command.
+    GoTo(3);
+    EXPECT_EQ(Fields("Y"), "1 End Position=6");
+    GoTo(4);
+    Fill('Y', "REP");
+    Fill('X', "NOP");
+    EXPECT_EQ(Fields("Y"), "");
+    Fill('Y', "REP");
+    Fill('X', "END");
+    EXPECT_EQ(Fields("Y"), "1 Repeat Count=10");
+}
+
 TEST_F(Entry, EveryCommandReachesTheNodeAndComesBackUnchanged)
 {
     SetScale(1136, 10, 1);
@@ -121,6 +147,15 @@ TEST_F(Entry, EveryCommandReachesTheNodeAndComesBackUnchanged)
         {"OPC 3=3 4=1", "OPT 1=9 3=2 4=1", "OPC P[3] C[1] | OPT P[2] T[9] C[1]", {{0x03830000, 0x04820009}}},
         {"NOP", "", "NOP | ", {{0x0B000000, 0xFFFFFFFF}}},
         {"", "END", " | END", {{0xFFFFFFFF, 0x08000000}}},
+        // The other column of each single-axis command.
+        {"JMP 1=7", "TIM 1=3", "JMP R[7] | TIM T[3]", {{0x05000007, 0x09000003}}},
+        {"IRD 3=2", "REP 1=4", "IRD P[2] | REP C[4]", {{0x0A020000, 0x06040000}}},
+        {"OPT 1=300 3=1 4=1",
+         "ICJ 1=199 3=14",
+         "OPT P[1] T[300] C[1] | ICJ P[14] R[199]",
+         {{0x0481012C, 0x020E00C7}}},
+        {"RPE", "OPC 3=1", "RPE | OPC P[1] C[0]", {{0x07000000, 0x03010000}}},
+        {"END", "NOP", "END | NOP", {{0x08000000, 0x0B000000}}},
     };
     int step = 0;
     for (const auto& [x, y, text, words] : cases) {
@@ -242,6 +277,12 @@ TEST_F(Entry, APositionThatWasNotEditedKeepsItsPulses)
     Enter(0, "3=2");
     EXPECT_EQ(OnNode(0, 1)[0].first, 0x830001F4);
 
+    // The bounds are shown rounded, as 25166 units, which are more pulses than 24 bits hold.
+    Enter(1, "ABS 1=25166", "ABS 1=-8388608");
+    Enter(2, "ABS 1=-25166");
+    EXPECT_THAT(OnNode(1, 2), ElementsAre(Words{0x817FFFFF, 0x81800000}, Words{0x81800000, 0xFFFFFFFF}));
+    EXPECT_EQ(Row(1), "ABS P[25166] S[1] T[0] E[0] B[0] | ABS P[-8388608] S[1] T[0] E[0]");
+
     // Nor may a new scale change what the field means.
     GoTo(0);
     EditParameter(28, "1");
@@ -254,6 +295,7 @@ TEST_F(Entry, APositionThatWasNotEditedKeepsItsPulses)
 
 TEST_F(Entry, AFailedWriteIsReportedAndLeavesTheProgramAsItWas)
 {
+    Store(5, kCircle);
     Connect();
     FailWritesAt(50);
     Enter(0, "NOP", "END");
@@ -261,6 +303,16 @@ TEST_F(Entry, AFailedWriteIsReportedAndLeavesTheProgramAsItWas)
     EXPECT_EQ(boxes.Take(), Texts({kWriteFailed}));
     EXPECT_EQ(Lines("lbxMessage").back(), kWriteFailed);
     EXPECT_EQ(Row(0) + TextOf("cbxCmdXaxis"), " | ");
+    EXPECT_EQ(Control("spnPrgmReg")->property("value"), 0);
+
+    // The step itself has reached the node, so the editor moves on; only the emptying of the rest failed.
+    FailWritesAt(62);
+    Enter(5, "NOP");
+    EXPECT_EQ(Requests(), "X5 Y5 X6 X6 X6 Y6");
+    EXPECT_EQ(boxes.Take(), Texts({kWriteFailed}));
+    EXPECT_EQ(Lines("lbxMessage").back(), kWriteFailed);
+    EXPECT_EQ(Row(5) + Row(6), "NOP |  | ");
+    EXPECT_EQ(Control("spnPrgmReg")->property("value"), 6);
 }
 
 TEST_F(Entry, NothingIsWrittenWhenAProgramStartsOrTheLineGoesUnderTheQuestion)

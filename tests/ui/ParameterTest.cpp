@@ -6,6 +6,8 @@
 #include "ui/text/MainTexts.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 
 namespace {
 
@@ -141,10 +143,78 @@ TEST_F(Parameters, ARefusedCancelledOrUnansweredEditIsUndone)
     AddCircle();
     ExpectUndone(5, {}, {kInterpolationQuestion});
 
-    line.Misbehave({sim::Fault::WrongCrc});
-    ExpectUndone(21, "11", {}, 3);
-    ExpectUndone(70, "11", {}, 3);
-    ExpectUndone(3, {}, {}, 3);
+    link.Timeout = 50;
+    for (const sim::Fault fault : {sim::Fault::WrongCrc, sim::Fault::Silence}) {
+        line.Misbehave({fault});
+        ExpectUndone(21, "11", {}, 3);
+        ExpectUndone(70, "11", {}, 3);
+        ExpectUndone(3, {}, {}, 3);
+    }
+}
+
+TEST_F(Parameters, ClicksAndKeysBringEachKindOfRowToItsRegisters)
+{
+    list.resize(300, 30 * 18);
+    QWindow* screen = list.windowHandle();
+    const auto at = [&](int x, int row) { return QPoint(x, list.GetYOffsetFromIndex(row) + 9); };
+    const int buttonX = list.width() - Find<QScrollBar>(list, "FScrollBar")->width() - 9;
+
+    QTest::mouseClick(screen, Qt::LeftButton, {}, at(60, 14));
+    Type(edit, "1234");
+    QTest::mouseClick(screen, Qt::LeftButton, {}, at(60, 24));
+    EXPECT_EQ(line.TakeFrameTexts(), Texts({"05 06 04 4F 04 D2", kApply}));
+    Type(edit, "1.5");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(line.TakeFrameTexts(), Texts({"05 10 04 59 00 02 04 00 00 05 DC", kApply}));
+
+    // One click on the button of another row opens its list.
+    QTest::mouseClick(screen, Qt::LeftButton, {}, at(buttonX, 7));
+    auto* options = Find<QListWidget>(list, "FListBox");
+    ASSERT_TRUE(PumpUntil([&] { return options->isVisible(); }));
+    const QPoint second = options->visualItemRect(options->item(1)).center();
+    QTest::mouseClick(screen, Qt::LeftButton, {}, options->viewport()->mapTo(&list, second));
+    EXPECT_EQ(line.TakeFrameTexts(), Texts({"05 06 03 E8 02 41", kApply}));
+    QTest::mouseDClick(screen, Qt::LeftButton, {}, at(200, 7));
+    EXPECT_EQ(line.TakeFrameTexts(), Texts({"05 06 03 E8 02 01", kApply}));
+
+    EXPECT_EQ(Events(), Texts({"rewrite all"}));
+    EXPECT_EQ(node->AxisX.AccelerationRate, 1234);
+    EXPECT_EQ(node->AxisX.SoftwareLimitPlus, 1500);
+    EXPECT_EQ(node->AxisX.OperationMode, 0x01);
+    EXPECT_EQ(edit->text(), list.GetItem(7)->Options->at(0));
+
+    // Refused by the range as the click leaves the row, and by a node that does not answer.
+    const TNodeData before = *node;
+    QTest::mouseClick(screen, Qt::LeftButton, {}, at(60, 15));
+    Type(edit, "0");
+    QTest::mouseClick(screen, Qt::LeftButton, {}, at(60, 7));
+    EXPECT_EQ(Events(), Texts({"Input number between 1 and 8000"}));
+    EXPECT_EQ(list.GetItem(15)->ValueText, "400");
+    link.Timeout = 50;
+    line.Misbehave({sim::Fault::Silence});
+    QTest::mouseDClick(screen, Qt::LeftButton, {}, at(200, 7));
+    EXPECT_EQ(line.TakeFrameTexts(), Texts(3, "05 06 03 E8 02 41"));
+    EXPECT_EQ(list.GetItem(7)->OptionIndex, 0);
+    EXPECT_EQ(edit->text(), list.GetItem(7)->Options->at(0));
+    EXPECT_TRUE(node->AxisX == before.AxisX);
+}
+
+TEST_F(Parameters, AChoiceWritesItsWholeRegisterAsTheRowsShowIt)
+{
+    // Shown, but not written: the rows are what the user goes by.
+    const std::uint8_t homeSteps = node->AxisX.HomeSteps;
+    list.GetItem(2)->OptionIndex = 1;
+    list.GetItem(31)->OptionIndex = 1 - list.GetItem(31)->OptionIndex;
+    list.GetItem(9)->OptionIndex = -1;
+    Edit(7);
+    EXPECT_EQ(line.TakeFrameTexts(), Texts({"05 06 03 E8 02 43", kApply}));
+    EXPECT_EQ(node->AxisX.OperationMode, 0x43);
+    EXPECT_EQ(node->AxisX.InputLevels, 0x02);
+    EXPECT_EQ(node->AxisX.HomeSteps, homeSteps);
+
+    list.GetItem(33)->OptionIndex = 1;
+    list.SetItemIndex(44);
+    EXPECT_EQ(rangeText, "0 ~ 8388.608");
 }
 
 TEST_F(Parameters, TheRangeTextFollowsTheRowTheScaleAndTheHomeDirection)

@@ -46,6 +46,14 @@ TEST_F(Language, TheStoredNameChoosesTheTableAndIsWrittenBackUnchanged)
         }
         EXPECT_EQ(Stored(), content);
     }
+
+    QFile::remove(path);
+    {
+        const TClsLanguage language(MainTexts(), section);
+        EXPECT_EQ(language.LanguageName, "English");
+        EXPECT_EQ(language.TextList.value(183), "ZRK has been reset.");
+    }
+    EXPECT_EQ(Stored(), "[Quillanberry]\nLanguage=English\n");
 }
 
 TEST_F(Language, SwitchingReplacesEveryTextButOnlyForALanguageWithATable)
@@ -71,6 +79,27 @@ TEST_F(Language, SwitchingReplacesEveryTextButOnlyForALanguageWithATable)
     EXPECT_TRUE(language.TextList == korean);
     EXPECT_EQ(language.SetLanguage("English"), 1);
     EXPECT_TRUE(language.TextList == english);
+}
+
+// Callers join a number or a name to these ends, and show the breaks as they stand.
+TEST_F(Language, TheBlanksAndBreaksThatCallersRelyOnAreThere)
+{
+    TClsLanguage language(MainTexts(), section);
+    const auto blankEnded = [&] {
+        QList<int> ids;
+        for (int id = 0; id < language.TextList.size(); ++id) {
+            const QString& text = language.TextList[id];
+            if (text != text.trimmed())
+                ids.append(id);
+        }
+        return ids;
+    };
+    EXPECT_THAT(blankEnded(), testing::ElementsAre(76, 78, 80, 114, 115, 116, 117, 118, 124, 176));
+    EXPECT_EQ(language.TextList[69].count("\n\r"), 2);
+    language.SetKorean();
+    EXPECT_THAT(blankEnded(), testing::ElementsAre(76, 78, 80, 114, 115, 116, 117, 118, 124, 163, 173, 176));
+    EXPECT_EQ(language.TextList[69].count("\n\r"), 1);
+    EXPECT_EQ(language.TextList[114] + "3" + language.TextList[115], "노드를 3 개 찾았습니다");
 }
 
 TEST_F(Language, WhatTheOtherProgramWroteMeanwhileSurvives)
