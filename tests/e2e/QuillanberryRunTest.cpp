@@ -26,8 +26,10 @@ protected:
     QuillanberryRun()
     {
         line.AddNode(1, "ZRK-4TQK-USB");
-        for (const char* file : {kProgram, "ZRK.dev"})
-            QFile::copy(QDir(PROGRAMS_FOLDER).filePath(file), folder.filePath(file));
+        // A copy of all that is shipped, as a user would unpack it: the program keeps its settings beside it.
+        const QDir shipped(PROGRAMS_FOLDER);
+        for (const QString& file : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(file), folder.filePath(file));
         WriteFile("config.ini",
                   "; Left by hand\n[Quillanberry]\nType=USB/RS-232C\nPort=" + line.Path() + '\n');
 
@@ -52,12 +54,16 @@ protected:
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             const std::size_t before = heard.size();
-            step.act();
+            try {
+                step.act();
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
             const std::size_t after = before + step.writes.size();
-            EXPECT_TRUE(WaitUntil([&] { return Writes().size() >= after; }))
-                << "writes so far: " << Joined(heard);
+            EXPECT_TRUE(WaitUntil([&] { return Writes().size() >= after; }));
             expected.insert(expected.end(), step.writes.begin(), step.writes.end());
-            ASSERT_EQ(heard, expected);
+            EXPECT_EQ(heard, expected);
+            ASSERT_FALSE(HasFailure()) << "What the screen showed:\n" << screen.Outline();
         }
     }
 
@@ -89,14 +95,6 @@ protected:
     {
         QFile file(folder.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(none)";
-    }
-
-    static std::string Joined(const Texts& texts)
-    {
-        std::string joined;
-        for (const std::string& text : texts)
-            joined += text + "; ";
-        return joined;
     }
 
     Desktop desktop;

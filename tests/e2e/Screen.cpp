@@ -120,6 +120,33 @@ private:
     int skipped = 0;
 };
 
+bool IsShowing(AtspiAccessible* object)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(object);
+    const bool showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+    g_object_unref(states);
+    return showing;
+}
+
+void Outline(const Object& object, int depth, std::string& lines)
+{
+    if (!IsShowing(object.get()))
+        return;
+    const QRect place = Place(object.get());
+    const QString role = RoleName(object.get());
+    lines += QString("%1%2 \"%3\" %4,%5 %6x%7\n")
+                 .arg(QString(depth * 2, u' '), role, Name(object.get()))
+                 .arg(place.x())
+                 .arg(place.y())
+                 .arg(place.width())
+                 .arg(place.height())
+                 .toStdString();
+    if (role == "table")
+        return;
+    for (const Object& child : Children(object.get()))
+        Outline(child, depth + 1, lines);
+}
+
 QString Describe(const Look& look)
 {
     return QString("%1 \"%2\"%3")
@@ -170,6 +197,14 @@ Shown Screen::Find(const Look& look) const
     if (!Await([&] { return (found = Showing(look)).has_value(); }))
         throw std::runtime_error(program.toStdString() + " shows no " + Describe(look).toStdString());
     return *found;
+}
+
+std::string Screen::Outline() const
+{
+    std::string lines;
+    if (const Object application = Program())
+        ::Outline(application, 0, lines);
+    return lines.empty() ? program.toStdString() + " shows nothing\n" : lines;
 }
 
 bool Screen::Await(const std::function<bool()>& condition) const

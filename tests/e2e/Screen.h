@@ -42,6 +42,8 @@ public:
     // Waits until the program shows such a control.
     Shown Find(const Look& look) const;
     std::optional<Shown> Showing(const Look& look) const;
+    // All that the program shows, one control a line, to say where a run went astray.
+    std::string Outline() const;
     // Waits until the condition holds, looking every little while.
     bool Await(const std::function<bool()>& condition) const;
 
