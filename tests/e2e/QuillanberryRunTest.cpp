@@ -162,8 +162,7 @@ TEST_F(QuillanberryRun, FromOpeningThePortToExit)
          {"01 10 00 3E 00 02 04 09 00 00 FA", "01 10 01 CE 00 02 04 09 00 00 FA"}},
         {"exit",
          [this] {
-             screen.Click({"menu item", "File"});
-             screen.Click({"menu item", "Exit"});
+             screen.Menu({"File", "Exit"});
              ASSERT_TRUE(program.waitForFinished(20'000));
              EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
              EXPECT_EQ(program.exitCode(), 0);

@@ -223,6 +223,12 @@ void Screen::Click(QPoint point)
     Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"});
 }
 
+void Screen::Menu(std::initializer_list<QString> path) const
+{
+    for (const QString& caption : path)
+        Click({"menu item", caption});
+}
+
 void Screen::Press(QPoint point)
 {
     Xdotool(

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,8 @@ public:
 
     void Click(const Look& look) const { Click(Find(look).place.center()); }
     static void Click(QPoint point);
+    // Opens the menus by their captions and picks the last: {"File", "Exit"}.
+    void Menu(std::initializer_list<QString> path) const;
     // Holds the left button down there until Release.
     static void Press(QPoint point);
     static void Release();
