@@ -71,9 +71,10 @@ void TfrmMain::FormCreate()
 void TfrmMain::FormDestroy()
 {
     EndHolds();
-    StopPolling();
+    PollingEnabled = false;
+    ThreadStatus->Stop();
     SaveSettings();
-    // Ends a read that has outlasted the stop wait.
+    // Ends a read under way at once, rather than after its attempts, and with it the status thread.
     Modbus->Close();
     ThreadStatus.reset();
     // The controls outlive this part of the window, and some of them signal as they go.
@@ -167,7 +168,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     closeRequested = longOperations > 0;
     event->setAccepted(!closeRequested);
     if (!closeRequested) {
-        StopPolling();
+        // The shutdown ends the thread without waiting for a node that has fallen silent.
+        PollingEnabled = false;
+        ThreadStatus->Stop();
         IOStatus->close();
         Calculator->close();
     }

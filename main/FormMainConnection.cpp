@@ -52,6 +52,8 @@ void TfrmMain::SelectNode(int index)
 void TfrmMain::btnOpenClick()
 {
     if (ui->btnOpen->isChecked() && OpenPort()) {
+        // A lost line has left the last node's program in view.
+        InitProgramGrid();
         ui->btnOpen->setText(Text(txComClose));
         ui->btnSearch->setEnabled(true);
     } else {
@@ -267,9 +269,11 @@ void TfrmMain::sgInformationComboChange(int item)
 {
     WithPollingHeld([&] {
         const bool written = MCore->WritePulseType(item + 1);
-        TNodeInfoData& info = Nodes->At(SelectedNode)->Info;
+        TNodeData* node = FindSelectedNode();
+        if (!node)
+            return;
         if (written)
-            info.PulseType = item + 1;
-        ShowPulseType(info.PulseType);
+            node->Info.PulseType = item + 1;
+        ShowPulseType(node->Info.PulseType);
     });
 }

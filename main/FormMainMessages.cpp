@@ -51,7 +51,7 @@ void TfrmMain::ClearMessages()
 
 void TfrmMain::RetranslateMessages()
 {
-    for (int row = 0; row < MessageIds.Count(); ++row) {
+    for (int row = 0; row < MessageIds.Count() && row < ui->lbxMessage->count(); ++row) {
         QListWidgetItem& line = *ui->lbxMessage->item(row);
         const int id = MessageIds.At(row);
         if (id == kFoundNodesLine)

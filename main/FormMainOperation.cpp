@@ -96,7 +96,9 @@ void TfrmMain::WireAxis(AxisPanel& panel)
     Handle(panel.cbxSpdSel, &QComboBox::activated, this, sendSpeed);
     Handle(panel.spnSpd, &QSpinBox::valueChanged, this, sendSpeed);
     OnClick(panel.btnClr, [this, &panel] { WithPollingHeld([&] { MCore->ClearPosition(panel.axis); }); });
-    OnClick(panel.btnStop, [this, &panel] { WithPollingHeld([&] { MCore->StopAxis(panel.axis); }); });
+    // A stop goes out as the button goes down: one whose pointer slips off before the release still counts.
+    Handle(panel.btnStop, &QAbstractButton::pressed, this,
+           [this, &panel] { WithPollingHeld([&] { MCore->StopAxis(panel.axis); }); });
 
     for (HoldButton* button : {panel.btnCcw, panel.btnCw}) {
         Handle(button, &HoldButton::holdStarted, this, [this, &panel, cw = button == panel.btnCw] {
@@ -171,7 +173,7 @@ void TfrmMain::WireBroadcast()
     WireBroadcastJog(ui->btnCWXaxis_Bro, 'X', true);
     WireBroadcastJog(ui->btnCCWYaxis_Bro, 'Y', false);
     WireBroadcastJog(ui->btnCWYaxis_Bro, 'Y', true);
-    OnClick(ui->btnStop_Bro, [this] { MCore->BroadcastStopAll(); });
+    Handle(ui->btnStop_Bro, &QAbstractButton::pressed, this, [this] { MCore->BroadcastStopAll(); });
     OnClick(ui->btnReset_Bro, [this] { MCore->BroadcastResetAll(); });
 
     const AxisTicks home{ui->ckHomXaxis_Bro, ui->ckHomYaxis_Bro};

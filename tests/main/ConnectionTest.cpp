@@ -112,6 +112,8 @@ TEST_F(Connection, APortThatWillNotOpenIsNamedAndTheButtonComesUp)
 
 TEST_F(Connection, ASilentNodeOrAnUnpluggedAdapterLosesTheLineWhichCanBeOpenedAgain)
 {
+    AddNodes({1});
+    line.WithNode(1, [](sim::Node& node) { node.SetStep(0, 0x08000000, 0x08000000); });
     Connect();
     for (const sim::Fault fault : {sim::Fault::Silence, sim::Fault::Unplug}) {
         window->Link().Timeout = fault == sim::Fault::Silence ? 10 : 30'000;
@@ -121,13 +123,17 @@ TEST_F(Connection, ASilentNodeOrAnUnpluggedAdapterLosesTheLineWhichCanBeOpenedAg
         EXPECT_EQ(Lines("lbxMessage").back(), kLineLost);
         EXPECT_EQ(EnabledOf(kByConnection), "");
         EXPECT_FALSE(Is("btnOpen", "checked"));
-        EXPECT_EQ(CellText("sgInformation", 0, 1), "1");
+        EXPECT_EQ(CellText("sgInformation", 0, 1) + CellText("sgPrgmEdit", 0, 1), "1END");
 
         line.Behave();
         if (fault == sim::Fault::Unplug)
             line.Plug();
-        OpenAndSearch();
+        Press("btnOpen");
+        EXPECT_EQ(CellText("sgPrgmEdit", 0, 1), "");
+        Press("btnSearch");
+        window->Link().Timeout = 30'000;
         AwaitStatus();
+        EXPECT_EQ(CellText("sgPrgmEdit", 0, 1), "END");
     }
 }
 

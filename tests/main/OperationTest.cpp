@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -127,6 +128,11 @@ TEST_F(Operation, AHeldJogEndsWithOneStopHoweverTheHoldEnds)
             MoveTo(inside);
             if (!broadcast)
                 AwaitStatus();
+            // A hint that shows up meanwhile must not end it.
+            QToolTip::showText(window->mapToGlobal(pointer), "hint",
+                               Control(broadcast ? "btnCWXaxis_Bro" : "btnCwXaxis"));
+            ASSERT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }));
+            QToolTip::hideText();
             EXPECT_EQ(Writes(), broadcast ? Texts({"80 86 00 00 01 20"}) : Texts({kSpeed1X, kCwX}));
             end();
             EXPECT_EQ(Writes(), Texts({broadcast ? "80 86 00 00 05 01" : kStopX}));
@@ -147,6 +153,21 @@ TEST_F(Operation, AJogIsStoppedOnItsOwnNodeWhateverIsChosenMeanwhile)
     Release();
     EXPECT_EQ(Writes(), Texts({kSpeed1X, kCwX, kStopX}));
     EXPECT_EQ(CellText("sgInformation", 0, 1), "2");
+}
+
+TEST_F(Operation, AStopGoesOutAsItsButtonGoesDownEvenIfThePointerThenSlipsOff)
+{
+    Connect();
+    for (const bool broadcast : {false, true}) {
+        SCOPED_TRACE(broadcast ? "broadcast" : "unicast");
+        if (broadcast)
+            Press("rbtnBroadcast");
+        Hold(broadcast ? "btnStop_Bro" : "btnStopXaxis");
+        EXPECT_EQ(Writes(), Texts({broadcast ? "80 85 00 0B FF 00" : kStopX}));
+        MoveTo({1, 1});
+        Release();
+        EXPECT_EQ(Writes(), Texts());
+    }
 }
 
 TEST_F(Operation, AStopIsNotHeldUpByAHalfTypedParameter)

@@ -115,6 +115,29 @@ TEST_F(Status, TheControlsFollowAMoveAHomeSearchAndAProgram)
     }
 }
 
+TEST_F(Status, ThePresetAmountAndTheSpeed5ValueFollowTheModeAndTheSpeedThroughARun)
+{
+    Connect();
+    Press("rbtnPresetXaxis");
+    Pick("cbxSpdSelYaxis", "5");
+    Type(Control("lbeOutXaxis"), "8000000");
+    const QString names = "rgrpModSelXaxis lbeOutXaxis spnSpdXaxis rgrpModSelYaxis lbeOutYaxis spnSpdYaxis";
+    const std::string free = "rgrpModSelXaxis lbeOutXaxis rgrpModSelYaxis spnSpdYaxis";
+    EXPECT_EQ(EnabledOf(names), free);
+
+    PressAndAwait("btnCwXaxis");
+    EXPECT_EQ(Lit(), "lightXRun");
+    EXPECT_EQ(EnabledOf(names), "lbeOutXaxis rgrpModSelYaxis spnSpdYaxis");
+    PressAndAwait("btnStopXaxis");
+    EXPECT_EQ(EnabledOf(names), free);
+
+    OnNode(1, [](sim::Node& node) { node.SetStep(0, kWaitAMinute, kWaitAMinute); });
+    PressAndAwait("btnPrgmRun");
+    EXPECT_EQ(EnabledOf(names), "");
+    PressAndAwait("btnPrgmStop");
+    EXPECT_EQ(EnabledOf(names), free);
+}
+
 TEST_F(Status, TheParametersAreLockedWheneverTheShownNodeRunsAProgram)
 {
     Connect({1, 2});
