@@ -7,6 +7,7 @@
 #include "main/FormComSearch.h"
 #include "main/FormComSet.h"
 #include "platform/Pause.h"
+#include "platform/TestTool.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Guarded.h"
 #include "ui_FormMain.h"
@@ -27,6 +28,9 @@ void TfrmMain::WireMenus()
     Handle(ui->menuComSearch, &QAction::triggered, this, [this] { menuComSearchClick(); });
     Handle(ui->menuOptCal, &QAction::triggered, this, [this] { menuOptCalClick(); });
     Handle(ui->menuHlpAbt, &QAction::triggered, this, [this] { menuHlpAbtClick(); });
+    // Nothing is reported when the test tool is missing.
+    Handle(ui->menuPorvane, &QAction::triggered, this,
+           [] { RaiseOrStartTestTool(QCoreApplication::applicationDirPath()); });
 
     portMenus = new QActionGroup(this);
     for (QAction* item : {ui->menuFileDownload, ui->menuComSet, ui->menuComSearch})

@@ -234,6 +234,23 @@ TEST_F(Connection, TheSettingsAreWrittenAtExitAndDecideTheNextStart)
     EXPECT_EQ(TextOf("btnOpen"), "통신 시작");
 }
 
+TEST_F(Connection, TheTestToolsSectionOfTheSettingsFileSurvives)
+{
+    const std::string porvane =
+        "[Porvane]\nPort=COM4\nBaudrate=57600\nResTimeout=300\nPollTimeout=20\nLanguage=Korean\n";
+    {
+        QFile file(folder.filePath("config.ini"));
+        ASSERT_TRUE(file.open(QFile::WriteOnly));
+        file.write(porvane.c_str());
+    }
+    Start();
+    window.reset();
+    QFile file(folder.filePath("config.ini"));
+    ASSERT_TRUE(file.open(QFile::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              porvane + "[Quillanberry]\nType=USB/RS-232C\nPort=COM1\nBaudrate=9600\nLanguage=English\n");
+}
+
 TEST_F(Connection, ExitDoesNotWaitForANodeThatHasFallenSilent)
 {
     Connect();
