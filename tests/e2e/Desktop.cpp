@@ -44,7 +44,9 @@ Desktop::Desktop() : environment(QProcessEnvironment::systemEnvironment())
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS"})
         environment.remove(name);
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The single-instance marks and the local sockets of this run's programs go here, out of others' way.
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("TMPDIR", runtime.path());
     environment.insert("DISPLAY", StartDisplay());
 
     windowManager.setProcessEnvironment(environment);

@@ -84,6 +84,12 @@ protected:
         });
     }
 
+    static bool IsActive(const Screen& program, const QString& window)
+    {
+        const auto frame = program.Showing({"frame", window});
+        return frame && frame->active;
+    }
+
     void WriteFile(const char* name, const std::string& content) const
     {
         QFile file(folder.filePath(name));
@@ -102,6 +108,7 @@ protected:
     QTemporaryDir folder;
     QProcess program;
     Screen screen{kProgram};
+    Screen porvane{"Porvane"};
     Texts heard;
 };
 
@@ -160,14 +167,40 @@ TEST_F(QuillanberryRun, FromOpeningThePortToExit)
              screen.Find({"table cell", "TIM T[250]", std::nullopt, 1});
          },
          {"01 10 00 3E 00 02 04 09 00 00 FA", "01 10 01 CE 00 02 04 09 00 00 FA"}},
+        {"start Porvane from the menu",
+         [this] {
+             screen.Menu({"Com Port", "Test"});
+             ASSERT_TRUE(porvane.Await([&] { return IsActive(porvane, "Porvane"); }));
+         },
+         {}},
+        {"raise Porvane from the menu",
+         [this] {
+             // The status bar is wider than the test tool, so one of its ends shows.
+             const QRect tool = porvane.Find({"frame", "Porvane"}).place;
+             const QRect bar = screen.Find({"status bar"}).place;
+             const QPoint left(bar.left() + 4, bar.center().y());
+             Screen::Click(tool.contains(left) ? QPoint(bar.right() - 24, bar.center().y()) : left);
+             ASSERT_TRUE(screen.Await([&] { return IsActive(screen, kProgram); }));
+
+             screen.Menu({"Com Port", "Test"});
+             ASSERT_TRUE(porvane.Await([&] { return IsActive(porvane, "Porvane"); }));
+             EXPECT_EQ(porvane.Instances(), 1);
+             // Closed as any window is, through the window manager.
+             Screen::Keys("alt+F4");
+             ASSERT_TRUE(porvane.Await([&] { return porvane.Instances() == 0; }));
+         },
+         {}},
         {"exit",
          [this] {
              screen.Menu({"File", "Exit"});
              ASSERT_TRUE(program.waitForFinished(20'000));
              EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
              EXPECT_EQ(program.exitCode(), 0);
-             EXPECT_EQ(ReadFile("config.ini"), "; Left by hand\n[Quillanberry]\nType=USB/RS-232C\nPort=" +
-                                                   line.Path() + "\nBaudrate=9600\nLanguage=English\n");
+             EXPECT_EQ(ReadFile("config.ini"),
+                       "; Left by hand\n[Quillanberry]\nType=USB/RS-232C\nPort=" + line.Path() +
+                           "\nBaudrate=9600\nLanguage=English\n"
+                           "[Porvane]\nPort=COM1\nBaudrate=9600\nResTimeout=1000\nPollTimeout=100\nLanguage="
+                           "English\n");
          },
          {}},
     });

@@ -91,7 +91,8 @@ public:
                     Name(object.get()),
                     {},
                     static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_ENABLED)),
-                    static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_CHECKED))};
+                    static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_CHECKED)),
+                    static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_ACTIVE))};
         g_object_unref(states);
         if (!showing)
             return std::nullopt;
@@ -172,17 +173,36 @@ Screen::Screen(QString programName) : program(std::move(programName))
     (void)initialised;
 }
 
-Object Screen::Program() const
+namespace {
+
+std::vector<Object> Applications(const QString& name)
 {
     const Object desktop = Own(atspi_get_desktop(0));
+    // Programs come and go between looks.
+    atspi_accessible_clear_cache(desktop.get());
+    std::vector<Object> named;
     for (const Object& application : Children(desktop.get())) {
-        if (Name(application.get()) == program) {
-            // The program's controls change all the time; nothing that was read before may stand.
-            atspi_accessible_clear_cache(application.get());
-            return application;
-        }
+        if (Name(application.get()) == name)
+            named.push_back(application);
     }
-    return nullptr;
+    return named;
+}
+
+} // namespace
+
+int Screen::Instances() const
+{
+    return static_cast<int>(Applications(program).size());
+}
+
+Object Screen::Program() const
+{
+    const std::vector<Object> applications = Applications(program);
+    if (applications.empty())
+        return nullptr;
+    // The program's controls change all the time; nothing that was read before may stand.
+    atspi_accessible_clear_cache(applications.front().get());
+    return applications.front();
 }
 
 std::optional<Shown> Screen::Showing(const Look& look) const

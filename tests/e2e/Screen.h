@@ -22,6 +22,7 @@ struct Shown {
     QRect place;  // on the screen
     bool enabled = false;
     bool checked = false;
+    bool active = false; // of a window: it has the keyboard
 
     // The text of an edit, which is not its name.
     QString Text() const;
@@ -39,6 +40,9 @@ struct Look {
 class Screen {
 public:
     explicit Screen(QString programName);
+
+    // How many programs of that name are on the accessibility bus.
+    int Instances() const;
 
     // Waits until the program shows such a control.
     Shown Find(const Look& look) const;
