@@ -1,6 +1,7 @@
 #include "core/AxisParameters.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -146,5 +147,14 @@ void WriteSettings(const TAxisParameters& settings, char axis, int firstAddress,
             own[0] = static_cast<std::uint16_t>(value);
         else
             std::ranges::copy(ToRegisterPair(value), own.begin());
+    });
+}
+
+void CopySettings(TAxisParameters& settings, const TAxisParameters& source, char axis, int firstAddress,
+                  int registerCount)
+{
+    const std::vector<std::uint16_t> run(registerCount);
+    ForEachParameterIn(std::span(run), axis, firstAddress, [&](const AxisParameter& parameter, auto) {
+        parameter.Set(settings, parameter.Get(source));
     });
 }

@@ -135,3 +135,7 @@ void ReadSettings(TAxisParameters& settings, char axis, int firstAddress,
 // The reverse: puts them into the run, which must start out as zeros.
 void WriteSettings(const TAxisParameters& settings, char axis, int firstAddress,
                    std::span<std::uint16_t> registers);
+
+// Takes over from the source those of the axis's settings that lie wholly in that run of registers.
+void CopySettings(TAxisParameters& settings, const TAxisParameters& source, char axis, int firstAddress,
+                  int registerCount);

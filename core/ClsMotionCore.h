@@ -23,6 +23,12 @@ using CommandWords = std::vector<std::uint16_t>;
 
 struct ParameterRow;
 
+// Raises an Error when the definition has fewer rows than the settings of both axes.
+void RequireParameterRows(TDeviceData& definition);
+// Puts the settings of both axes into the rows of a device definition. Raises BoundsError when it has too
+// few rows.
+void ShowSettings(TTList<TPropValue>& rows, const TAxisParameters& axisX, const TAxisParameters& axisY);
+
 struct TComSearchState {
     bool Searching = false;
     bool Found = false;

@@ -125,26 +125,31 @@ void TClsMCore::SetRowsEnabled(bool enabled)
     ValueList->Repaint();
 }
 
-void TClsMCore::RequireParameterRows()
+void RequireParameterRows(TDeviceData& definition)
 {
-    const int count = DeviceData.GetPropValues()->Count();
+    const int count = definition.GetPropValues()->Count();
     if (count < kParameterRows) {
         throw Error(QString("%1: It defines only %2 of the %3 parameter rows.")
                         .arg(DeviceFilePath(), QString::number(count), QString::number(kParameterRows)));
     }
 }
 
-void TClsMCore::ShowNodeSettings(int nodeIndex)
+void TClsMCore::RequireParameterRows()
 {
-    RequireParameterRows();
-    const TNodeData& node = *Nodes.At(nodeIndex);
+    ::RequireParameterRows(DeviceData);
+}
+
+void ShowSettings(TTList<TPropValue>& rows, const TAxisParameters& axisX, const TAxisParameters& axisY)
+{
+    // Checked first, so that the rows are not left half shown.
+    rows.At(kParameterRows - 1);
     for (int index = 0; index < kParameterRows; ++index) {
         const ParameterRow row = RowAt(index);
         if (!row.parameter)
             continue;
-        const TAxisParameters& settings = node.Axis(row.axis);
+        const TAxisParameters& settings = row.axis == 'X' ? axisX : axisY;
         const int value = row.parameter->Get(settings);
-        TPropValue& shown = *ValueList->GetItem(index);
+        TPropValue& shown = rows.At(index);
         if (row.Is<Flag>()) {
             shown.OptionIndex = value;
         } else {
@@ -152,6 +157,13 @@ void TClsMCore::ShowNodeSettings(int nodeIndex)
                              row.Is<Number>() ? QString::number(value) : settings.Scale().ToText(value));
         }
     }
+}
+
+void TClsMCore::ShowNodeSettings(int nodeIndex)
+{
+    RequireParameterRows();
+    const TNodeData& node = *Nodes.At(nodeIndex);
+    ShowSettings(*DeviceData.GetPropValues(), node.AxisX, node.AxisY);
     ValueList->Repaint();
 }
 

@@ -17,6 +17,17 @@ QString PulseScale::ToText(double pulses) const
     return FormatFixed(pulses / ratio, showsDecimals ? digits - 1 : 0);
 }
 
+QString PulseScale::ToExactText(int pulses) const
+{
+    // A double has no more than that to give.
+    constexpr int kMostDecimals = 17;
+    QString text = ToText(pulses);
+    for (auto decimals = text.contains(u'.') ? text.size() - text.indexOf(u'.') - 1 : 0;
+         ToPulses(ToFloat(text)) != pulses && decimals < kMostDecimals;)
+        text = FormatFixed(pulses / ratio, static_cast<int>(++decimals));
+    return text;
+}
+
 int PulseScale::ToPulses(double units) const
 {
     return ToInteger(FormatFixed(ratio * units, 0));

@@ -15,6 +15,9 @@ public:
     // A whole ratio of up to six digits shows one decimal fewer than it has digits; any other shows none.
     QString ToText(double pulses) const;
 
+    // The same with as many more decimals as it takes to read back to the same whole count of pulses.
+    QString ToExactText(int pulses) const;
+
     // The nearest whole number. Raises ConvertError when that is beyond 32 bits.
     int ToPulses(double units) const;
 

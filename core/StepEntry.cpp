@@ -15,6 +15,11 @@ const CommandInfo* StepFields::Command(char axis) const
     return CommandShownIn(commands[AxisIndex(axis)], axis);
 }
 
+bool ReadsAsEmpty(const TNodePrgmData& step, char axis)
+{
+    return step.Command(axis) != TPrgmCommand::NONE && EncodeWord(step, axis) == kEmptyWord;
+}
+
 StepFields FieldsOfStep(const TNodeData& node, int step)
 {
     StepFields fields;
@@ -155,11 +160,8 @@ bool StepEntry::CheckDecelerationPoint()
 
 bool StepEntry::CheckStorable() const
 {
-    const auto readsAsEmpty = [&](char axis) {
-        return program[step].Command(axis) != NONE && EncodeWord(program[step], axis) == kEmptyWord;
-    };
-    return std::ranges::none_of(kAxes, readsAsEmpty) ||
-           core.Refuse("[Error] This step cannot be stored: the node would read it as empty.");
+    const auto readsAsEmpty = [&](char axis) { return ReadsAsEmpty(program[step], axis); };
+    return std::ranges::none_of(kAxes, readsAsEmpty) || core.Refuse(kReadsAsEmptyMessage);
 }
 
 // It looks at the row that is replaced, not at the rows that the jumps lead to.

@@ -24,6 +24,11 @@ struct StepFields {
     }
 };
 
+// The one ABS or INC column whose word is all ones: the node would take it for an empty step.
+bool ReadsAsEmpty(const TNodePrgmData& step, char axis);
+inline const char* const kReadsAsEmptyMessage =
+    "[Error] This step cannot be stored: the node would read it as empty.";
+
 // A continuation row gives the fields of an empty step.
 StepFields FieldsOfStep(const TNodeData& node, int step);
 

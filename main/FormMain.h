@@ -90,6 +90,7 @@ private:
     void LoadSettings();
     void SaveSettings() const;
     void ApplyTimeoutRule();
+    void menuFileDownloadClick();
     void menuComSetClick();
     void menuComSearchClick();
     void menuOptCalClick();

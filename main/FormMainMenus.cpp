@@ -2,6 +2,7 @@
 
 #include "main/FormMain.h"
 
+#include "download/FormDownload.h"
 #include "main/FormAbout.h"
 #include "main/FormCalculator.h"
 #include "main/FormComSearch.h"
@@ -18,11 +19,13 @@
 namespace {
 
 constexpr int kPauseAfterBaudChangeMs = 500;
+constexpr int kDownloadTimeoutMs = 1000;
 
 } // namespace
 
 void TfrmMain::WireMenus()
 {
+    Handle(ui->menuFileDownload, &QAction::triggered, this, [this] { menuFileDownloadClick(); });
     Handle(ui->menuFileExit, &QAction::triggered, this, [this] { close(); });
     Handle(ui->menuComSet, &QAction::triggered, this, [this] { menuComSetClick(); });
     Handle(ui->menuComSearch, &QAction::triggered, this, [this] { menuComSearchClick(); });
@@ -47,6 +50,43 @@ void TfrmMain::WireMenus()
     }
     const bool korean = Language->GetLanguageIndex() == TClsLanguage::liKorean;
     (korean ? ui->menuLanKorean : ui->menuLanEnglish)->setChecked(true);
+}
+
+// The window works on the node list itself; afterwards the selected node is shown as it now stands.
+void TfrmMain::menuFileDownloadClick()
+{
+    if (Nodes->Count() == 0)
+        return;
+    EndHolds();
+    RunStatusThread(false);
+    // So that Cancel is taken while the nodes answer.
+    const bool pumped = Modbus->PumpMessages.exchange(true);
+    Modbus->Timeout = kDownloadTimeoutMs;
+    const auto restore = qScopeGuard([this, pumped] {
+        SetModbusMessagePump(pumped);
+        ApplyTimeoutRule();
+        if (ControlType == ctUnicast)
+            RunStatusThread(true);
+    });
+    {
+        TfrmDownload window(this);
+        window.ModbusMap = ModbusMap.get();
+        window.NodeList = Nodes;
+        window.OnWriteRegisters = std::bind_front(&TClsMCore::WriteData, MCore.get());
+        window.OnLongOperation = [this](const std::function<void()>& pass) {
+            const LongOperation operation(*this);
+            pass();
+        };
+        window.ApplyLanguage(Language->TextList);
+        window.InitNodeList();
+        window.exec();
+    }
+    // The nodes' data may have changed.
+    if (FindSelectedNode()) {
+        ShowProgramGrid();
+        SelectStep(0);
+        MCore->ShowNodeSettings(SelectedNode);
+    }
 }
 
 void TfrmMain::menuComSetClick()

@@ -34,13 +34,7 @@ std::string EditorOnLine::Row(int step) const
 
 Texts EditorOnLine::Rows() const
 {
-    const QAbstractItemModel& model = *Grid()->model();
-    Texts rows;
-    for (int step = 0; step < 200; ++step)
-        rows.push_back(
-            (model.index(step, 1).data().toString() + " | " + model.index(step, 2).data().toString())
-                .toStdString());
-    return rows;
+    return ProgramRows("sgPrgmEdit");
 }
 
 void EditorOnLine::Fill(char axis, const QString& entry) const

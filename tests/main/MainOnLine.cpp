@@ -113,6 +113,14 @@ std::string MainOnLine::CellText(const QString& grid, int row, int column) const
     return Control<QAbstractItemView>(grid)->model()->index(row, column).data().toString().toStdString();
 }
 
+Texts MainOnLine::ProgramRows(const QString& grid) const
+{
+    Texts rows;
+    for (int step = 0; step < 200; ++step)
+        rows.push_back(CellText(grid, step, 1) + " | " + CellText(grid, step, 2));
+    return rows;
+}
+
 Texts MainOnLine::Lines(const QString& list) const
 {
     Texts lines;

@@ -36,6 +36,8 @@ protected:
 
     std::string TextOf(const QString& name) const;
     std::string CellText(const QString& grid, int row, int column) const;
+    // Of a program grid, as "X text | Y text" for each step.
+    Texts ProgramRows(const QString& grid) const;
     Texts Lines(const QString& list) const;
     bool Is(const QString& name, const char* property) const
     {
