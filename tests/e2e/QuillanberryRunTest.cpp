@@ -30,6 +30,7 @@ protected:
         const QDir shipped(PROGRAMS_FOLDER);
         for (const QString& file : shipped.entryList(QDir::Files))
             QFile::copy(shipped.filePath(file), folder.filePath(file));
+        QDir(folder.path()).mkdir("Data");
         WriteFile("config.ini",
                   "; Left by hand\n[Quillanberry]\nType=USB/RS-232C\nPort=" + line.Path() + '\n');
 
@@ -63,8 +64,19 @@ protected:
             EXPECT_TRUE(WaitUntil([&] { return Writes().size() >= after; }));
             expected.insert(expected.end(), step.writes.begin(), step.writes.end());
             EXPECT_EQ(heard, expected);
-            ASSERT_FALSE(HasFailure()) << "What the screen showed:\n" << screen.Outline();
+            ASSERT_FALSE(HasFailure()) << Condition();
         }
+    }
+
+    std::string Condition()
+    {
+        // The state follows the process only when asked to look.
+        program.waitForFinished(0);
+        if (program.state() != QProcess::NotRunning)
+            return "What the screen showed:\n" + screen.Outline();
+        return "The program has ended" + (program.exitStatus() == QProcess::CrashExit
+                                              ? std::string(" with a crash")
+                                              : " with " + std::to_string(program.exitCode()));
     }
 
     // The writes since the start, as "01 06 00 00 05 01"; reads come and go with the status display.
@@ -111,6 +123,51 @@ protected:
     Screen porvane{"Porvane"};
     Texts heard;
 };
+
+// What a download of all of node 1 writes after the edits below: the speed multiplier of 2 and step 6.
+Texts DownloadOfTheEditedNode()
+{
+    Texts frames = {
+        "01 10 03 E8 00 02 04 00 00 00 00",
+        "01 10 04 1C 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
+        "01 10 04 21 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
+        "01 10 04 4E 00 12 24 00 02 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 00 7F FF FF "
+        "00 80 "
+        "00 00 00 64 00 01 00 01",
+        "01 10 04 60 00 14 28 00 01 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 00 7F FF FF "
+        "00 80 "
+        "00 00 00 64 00 01 00 01 03 E8 03 E8",
+    };
+    // The program goes in blocks of 8, 8 and 9 steps, X from register 50 and Y from 450; an empty step is all
+    // ones.
+    const char* blocks[] = {
+        "01 10 00 32 00 10 20", "01 10 00 42 00 10 20", "01 10 00 52 00 12 24", "01 10 00 64 00 10 20",
+        "01 10 00 74 00 10 20", "01 10 00 84 00 12 24", "01 10 00 96 00 10 20", "01 10 00 A6 00 10 20",
+        "01 10 00 B6 00 12 24", "01 10 00 C8 00 10 20", "01 10 00 D8 00 10 20", "01 10 00 E8 00 12 24",
+        "01 10 00 FA 00 10 20", "01 10 01 0A 00 10 20", "01 10 01 1A 00 12 24", "01 10 01 2C 00 10 20",
+        "01 10 01 3C 00 10 20", "01 10 01 4C 00 12 24", "01 10 01 5E 00 10 20", "01 10 01 6E 00 10 20",
+        "01 10 01 7E 00 12 24", "01 10 01 90 00 10 20", "01 10 01 A0 00 10 20", "01 10 01 B0 00 12 24",
+        "01 10 01 C2 00 10 20", "01 10 01 D2 00 10 20", "01 10 01 E2 00 12 24", "01 10 01 F4 00 10 20",
+        "01 10 02 04 00 10 20", "01 10 02 14 00 12 24", "01 10 02 26 00 10 20", "01 10 02 36 00 10 20",
+        "01 10 02 46 00 12 24", "01 10 02 58 00 10 20", "01 10 02 68 00 10 20", "01 10 02 78 00 12 24",
+        "01 10 02 8A 00 10 20", "01 10 02 9A 00 10 20", "01 10 02 AA 00 12 24", "01 10 02 BC 00 10 20",
+        "01 10 02 CC 00 10 20", "01 10 02 DC 00 12 24", "01 10 02 EE 00 10 20", "01 10 02 FE 00 10 20",
+        "01 10 03 0E 00 12 24", "01 10 03 20 00 10 20", "01 10 03 30 00 10 20", "01 10 03 40 00 12 24",
+    };
+    const std::string empty8 =
+        " FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF "
+        "FF FF FF FF";
+    // Steps 0 to 5 empty, step 6 "TIM T[250]", step 7 empty.
+    const std::string withStep6 =
+        " FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 09 00 00 "
+        "FA FF FF FF FF";
+    for (const std::string block : blocks) {
+        const bool holdsStep6 = block == "01 10 00 32 00 10 20" || block == "01 10 01 C2 00 10 20";
+        frames.push_back(block + (holdsStep6 ? withStep6 : empty8) +
+                         (block.ends_with("24") ? " FF FF FF FF" : ""));
+    }
+    return frames;
+}
 
 TEST_F(QuillanberryRun, FromOpeningThePortToExit)
 {
@@ -167,6 +224,36 @@ TEST_F(QuillanberryRun, FromOpeningThePortToExit)
              screen.Find({"table cell", "TIM T[250]", std::nullopt, 1});
          },
          {"01 10 00 3E 00 02 04 09 00 00 FA", "01 10 01 CE 00 02 04 09 00 00 FA"}},
+        {"save the node and download the file",
+         [this] {
+             screen.Menu({"File", "Download"});
+             screen.Click({"radio button", "Node"});
+             // The dialog offers the node's name in the folder for data files.
+             screen.Click({"push button", "Save"});
+             screen.Find({"dialog", "Save As"});
+             Screen::Keys("Return");
+             const QString saved = folder.filePath("Data/Node 1.dat");
+             ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }));
+
+             screen.Click({"radio button", "File"});
+             screen.Click({"push button", "Open"});
+             screen.Find({"dialog", "Open"});
+             Screen::Type("Node 1.dat");
+             Screen::Keys("Return");
+             screen.Find({"label", "File - " + saved});
+
+             // The tick box is at the start of the item.
+             const Look target{"list item", "Node 1", " Download List"};
+             const QRect item = screen.Find(target).place;
+             Screen::Click({item.left() + item.height() / 2, item.center().y()});
+             ASSERT_TRUE(screen.Await([&] { return screen.Find(target).checked; }));
+             screen.Click({"push button", "Download"});
+             // 53 requests, each with its pause.
+             screen.Find({"label", "Download completed successfully."}, 3);
+             screen.Click({"push button", "OK"});
+             screen.Click({"push button", "Close"});
+         },
+         DownloadOfTheEditedNode()},
         {"start Porvane from the menu",
          [this] {
              screen.Menu({"Com Port", "Test"});

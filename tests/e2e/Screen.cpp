@@ -211,10 +211,13 @@ std::optional<Shown> Screen::Showing(const Look& look) const
     return application ? Search(look).In(application) : std::nullopt;
 }
 
-Shown Screen::Find(const Look& look) const
+Shown Screen::Find(const Look& look, int patience) const
 {
     std::optional<Shown> found;
-    if (!Await([&] { return (found = Showing(look)).has_value(); }))
+    bool shown = false;
+    for (int round = 0; round < patience && !shown; ++round)
+        shown = Await([&] { return (found = Showing(look)).has_value(); });
+    if (!shown)
         throw std::runtime_error(program.toStdString() + " shows no " + Describe(look).toStdString());
     return *found;
 }
@@ -224,7 +227,14 @@ std::string Screen::Outline() const
     std::string lines;
     if (const Object application = Program())
         ::Outline(application, 0, lines);
-    return lines.empty() ? program.toStdString() + " shows nothing\n" : lines;
+    if (lines.empty())
+        lines = program.toStdString() + " shows nothing\n";
+    const Object desktop = Own(atspi_get_desktop(0));
+    atspi_accessible_clear_cache(desktop.get());
+    lines += "On the bus:";
+    for (const Object& application : Children(desktop.get()))
+        lines += " \"" + Name(application.get()).toStdString() + '"';
+    return lines + '\n';
 }
 
 bool Screen::Await(const std::function<bool()>& condition) const

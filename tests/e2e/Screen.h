@@ -44,10 +44,11 @@ public:
     // How many programs of that name are on the accessibility bus.
     int Instances() const;
 
-    // Waits until the program shows such a control.
-    Shown Find(const Look& look) const;
+    // Waits until the program shows such a control, as long as a healthy run may need times the patience.
+    Shown Find(const Look& look, int patience = 1) const;
     std::optional<Shown> Showing(const Look& look) const;
-    // All that the program shows, one control a line, to say where a run went astray.
+    // All that the program shows, one control a line, and the programs on the bus, to say where a run went
+    // astray.
     std::string Outline() const;
     // Waits until the condition holds, looking every little while.
     bool Await(const std::function<bool()>& condition) const;
