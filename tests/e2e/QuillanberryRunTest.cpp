@@ -131,16 +131,14 @@ Texts DownloadOfTheEditedNode()
         "01 10 03 E8 00 02 04 00 00 00 00",
         "01 10 04 1C 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
         "01 10 04 21 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
-        "01 10 04 4E 00 12 24 00 02 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 00 7F FF FF "
-        "00 80 "
-        "00 00 00 64 00 01 00 01",
-        "01 10 04 60 00 14 28 00 01 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 00 7F FF FF "
-        "00 80 "
-        "00 00 00 64 00 01 00 01 03 E8 03 E8",
+        // X's parameters, with the speed multiplier of 2, then Y's.
+        "01 10 04 4E 00 12 24 00 02 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 "
+        "00 7F FF FF 00 80 00 00 00 64 00 01 00 01",
+        "01 10 04 60 00 14 28 00 01 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 "
+        "00 7F FF FF 00 80 00 00 00 64 00 01 00 01 03 E8 03 E8",
     };
-    // The program goes in blocks of 8, 8 and 9 steps, X from register 50 and Y from 450; an empty step is all
-    // ones.
-    const char* blocks[] = {
+    // The program goes in blocks of 8, 8 and 9 steps, X's from register 50 and Y's from 450.
+    const std::string blocks[] = {
         "01 10 00 32 00 10 20", "01 10 00 42 00 10 20", "01 10 00 52 00 12 24", "01 10 00 64 00 10 20",
         "01 10 00 74 00 10 20", "01 10 00 84 00 12 24", "01 10 00 96 00 10 20", "01 10 00 A6 00 10 20",
         "01 10 00 B6 00 12 24", "01 10 00 C8 00 10 20", "01 10 00 D8 00 10 20", "01 10 00 E8 00 12 24",
@@ -154,17 +152,15 @@ Texts DownloadOfTheEditedNode()
         "01 10 02 CC 00 10 20", "01 10 02 DC 00 12 24", "01 10 02 EE 00 10 20", "01 10 02 FE 00 10 20",
         "01 10 03 0E 00 12 24", "01 10 03 20 00 10 20", "01 10 03 30 00 10 20", "01 10 03 40 00 12 24",
     };
-    const std::string empty8 =
-        " FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF "
-        "FF FF FF FF";
+    const std::string empty = " FF FF FF FF"; // a step, as the node reads it
+    std::string empty8;
+    for (int step = 0; step < 8; ++step)
+        empty8 += empty;
     // Steps 0 to 5 empty, step 6 "TIM T[250]", step 7 empty.
-    const std::string withStep6 =
-        " FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 09 00 00 "
-        "FA FF FF FF FF";
-    for (const std::string block : blocks) {
+    const std::string withStep6 = empty8.substr(0, 6 * empty.size()) + " 09 00 00 FA" + empty;
+    for (const std::string& block : blocks) {
         const bool holdsStep6 = block == "01 10 00 32 00 10 20" || block == "01 10 01 C2 00 10 20";
-        frames.push_back(block + (holdsStep6 ? withStep6 : empty8) +
-                         (block.ends_with("24") ? " FF FF FF FF" : ""));
+        frames.push_back(block + (holdsStep6 ? withStep6 : empty8) + (block.ends_with("24") ? empty : ""));
     }
     return frames;
 }
@@ -283,11 +279,16 @@ TEST_F(QuillanberryRun, FromOpeningThePortToExit)
              ASSERT_TRUE(program.waitForFinished(20'000));
              EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
              EXPECT_EQ(program.exitCode(), 0);
-             EXPECT_EQ(ReadFile("config.ini"),
-                       "; Left by hand\n[Quillanberry]\nType=USB/RS-232C\nPort=" + line.Path() +
-                           "\nBaudrate=9600\nLanguage=English\n"
-                           "[Porvane]\nPort=COM1\nBaudrate=9600\nResTimeout=1000\nPollTimeout=100\nLanguage="
-                           "English\n");
+             // What was there stays; each program adds its own settings.
+             const std::string settings[] = {
+                 "; Left by hand", "[Quillanberry]",   "Type=USB/RS-232C", "Port=" + line.Path(),
+                 "Baudrate=9600",  "Language=English", "[Porvane]",        "Port=COM1",
+                 "Baudrate=9600",  "ResTimeout=1000",  "PollTimeout=100",  "Language=English",
+             };
+             std::string expected;
+             for (const std::string& setting : settings)
+                 expected += setting + '\n';
+             EXPECT_EQ(ReadFile("config.ini"), expected);
          },
          {}},
     });
