@@ -2,7 +2,6 @@
 
 #include "tests/support/Support.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <stdexcept>
@@ -11,6 +10,10 @@ namespace {
 
 // Long enough for a loaded machine; none of these takes more than a second when it is idle.
 constexpr int kStartMs = 30'000;
+
+// What would lead the programs, or this process, to another display or bus.
+constexpr const char* kForeign[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                                    "AT_SPI_BUS_ADDRESS"};
 
 void End(QProcess& process)
 {
@@ -41,9 +44,8 @@ QString FirstLine(QProcess& process, const char* what)
 Desktop::Desktop() : environment(QProcessEnvironment::systemEnvironment())
 {
     // The programs must meet a real display, whatever the tests around them use.
-    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS"})
+    for (const char* name : kForeign)
         environment.remove(name);
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The single-instance marks and the local sockets of this run's programs go here, out of others' way.
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     environment.insert("TMPDIR", runtime.path());
@@ -62,7 +64,7 @@ Desktop::Desktop() : environment(QProcessEnvironment::systemEnvironment())
         const bool found = query.readAllStandardOutput().contains("window id");
         if (!found)
             QThread::msleep(20);
-        return found || windowManager.state() == QProcess::NotRunning;
+        return found || windowManager.waitForFinished(0);
     });
     if (!managing || windowManager.state() == QProcess::NotRunning)
         throw std::runtime_error("openbox does not manage the display");
@@ -71,9 +73,10 @@ Desktop::Desktop() : environment(QProcessEnvironment::systemEnvironment())
     // Qt serves the accessibility bus only when something asks for it; this says that something will.
     environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
 
+    // For xdotool and for the accessibility library in this process.
     for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
         qputenv(name, environment.value(name).toUtf8());
-    qunsetenv("AT_SPI_BUS");
+    qunsetenv("AT_SPI_BUS_ADDRESS");
 }
 
 Desktop::~Desktop()

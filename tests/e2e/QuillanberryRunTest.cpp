@@ -127,15 +127,19 @@ protected:
 // What a download of all of node 1 writes after the edits below: the speed multiplier of 2 and step 6.
 Texts DownloadOfTheEditedNode()
 {
+    // X's parameters, with the speed multiplier of 2, then Y's.
+    const std::string xParameters =
+        "01 10 04 4E 00 12 24 00 02 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A "
+        "00 64 03 E8 00 7F FF FF 00 80 00 00 00 64 00 01 00 01";
+    const std::string yParameters =
+        "01 10 04 60 00 14 28 00 01 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A "
+        "00 64 03 E8 00 7F FF FF 00 80 00 00 00 64 00 01 00 01 03 E8 03 E8";
     Texts frames = {
         "01 10 03 E8 00 02 04 00 00 00 00",
         "01 10 04 1C 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
         "01 10 04 21 00 05 0A 01 05 00 64 07 D0 00 00 00 00",
-        // X's parameters, with the speed multiplier of 2, then Y's.
-        "01 10 04 4E 00 12 24 00 02 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 "
-        "00 7F FF FF 00 80 00 00 00 64 00 01 00 01",
-        "01 10 04 60 00 14 28 00 01 01 90 01 90 00 64 01 F4 03 E8 07 D0 0F A0 00 0A 00 64 03 E8 "
-        "00 7F FF FF 00 80 00 00 00 64 00 01 00 01 03 E8 03 E8",
+        xParameters,
+        yParameters,
     };
     // The program goes in blocks of 8, 8 and 9 steps, X's from register 50 and Y's from 450.
     const std::string blocks[] = {

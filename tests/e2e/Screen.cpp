@@ -77,6 +77,26 @@ QRect Place(AtspiAccessible* object)
     return place;
 }
 
+// The object as it is now, if it is showing.
+std::optional<Shown> Read(const Object& object)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(object.get());
+    if (!states)
+        return std::nullopt;
+    const auto has = [states](AtspiStateType state) { return atspi_state_set_contains(states, state) != 0; };
+    std::optional<Shown> shown;
+    if (has(ATSPI_STATE_SHOWING))
+        shown = Shown{object,
+                      RoleName(object.get()),
+                      Name(object.get()),
+                      {},
+                      has(ATSPI_STATE_ENABLED),
+                      has(ATSPI_STATE_CHECKED),
+                      has(ATSPI_STATE_ACTIVE)};
+    g_object_unref(states);
+    return shown;
+}
+
 class Search {
 public:
     explicit Search(const Look& wanted) : look(wanted), passed(!wanted.after) {}
@@ -84,29 +104,19 @@ public:
     // The parent clips what it shows of the object: a list's items may report more than its width.
     std::optional<Shown> In(const Object& object, const Object& parent = nullptr)
     {
-        AtspiStateSet* states = atspi_accessible_get_state_set(object.get());
-        const bool showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
-        Shown shown{object,
-                    RoleName(object.get()),
-                    Name(object.get()),
-                    {},
-                    static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_ENABLED)),
-                    static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_CHECKED)),
-                    static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_ACTIVE))};
-        g_object_unref(states);
-        if (!showing)
+        std::optional<Shown> shown = Read(object);
+        if (!shown)
             return std::nullopt;
-
-        if (passed && shown.role == look.role && (!look.name || shown.name == *look.name) &&
+        if (passed && shown->role == look.role && (!look.name || shown->name == *look.name) &&
             skipped++ == look.skip) {
-            shown.place = Place(object.get());
+            shown->place = Place(object.get());
             if (const QRect clip = parent ? Place(parent.get()) : QRect(); !clip.isEmpty())
-                shown.place &= clip;
+                shown->place &= clip;
             return shown;
         }
-        passed = passed || shown.name == *look.after;
+        passed = passed || shown->name == *look.after;
         // A table reports every cell, shown or not: only a look for a cell goes through them.
-        if (shown.role == "table" && !QString(look.role).startsWith("table"))
+        if (shown->role == "table" && !QString(look.role).startsWith("table"))
             return std::nullopt;
         for (const Object& child : Children(object.get())) {
             if (auto found = In(child, object))
@@ -121,28 +131,20 @@ private:
     int skipped = 0;
 };
 
-bool IsShowing(AtspiAccessible* object)
-{
-    AtspiStateSet* states = atspi_accessible_get_state_set(object);
-    const bool showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
-    g_object_unref(states);
-    return showing;
-}
-
 void Outline(const Object& object, int depth, std::string& lines)
 {
-    if (!IsShowing(object.get()))
+    const std::optional<Shown> shown = Read(object);
+    if (!shown)
         return;
     const QRect place = Place(object.get());
-    const QString role = RoleName(object.get());
     lines += QString("%1%2 \"%3\" %4,%5 %6x%7\n")
-                 .arg(QString(depth * 2, u' '), role, Name(object.get()))
+                 .arg(QString(depth * 2, u' '), shown->role, shown->name)
                  .arg(place.x())
                  .arg(place.y())
                  .arg(place.width())
                  .arg(place.height())
                  .toStdString();
-    if (role == "table")
+    if (shown->role == "table")
         return;
     for (const Object& child : Children(object.get()))
         Outline(child, depth + 1, lines);

@@ -28,8 +28,8 @@ struct Shown {
     QString Text() const;
 };
 
-// Where to look: a role, a name (any if null), and optionally only after a sibling with this name, as the
-// control that a label introduces. The first of those showing is taken, in the order in which they are read.
+// Where to look: a role, a name (any if null), and optionally only after something with this name, as the
+// control that a label introduces. Of those showing, the first is taken in the order in which they are read.
 struct Look {
     const char* role;
     std::optional<QString> name = std::nullopt;
