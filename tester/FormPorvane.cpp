@@ -11,6 +11,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -70,6 +71,7 @@ TfrmMain::TfrmMain(const QString& configFile)
     (FLanguage->GetLanguageIndex() == TClsLanguage::liKorean ? ui->menuLanKorean : ui->menuLanEnglish)
         ->setChecked(true);
     ApplyLanguage();
+    move(screen()->availableGeometry().center() - rect().center());
 }
 
 TfrmMain::~TfrmMain()
