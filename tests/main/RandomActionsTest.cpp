@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 
 #include <condition_variable>
 #include <cstdio>
@@ -233,6 +234,8 @@ protected:
 
     // Returns what it did.
     std::string Act();
+    // Arms a click that comes while the action is under way, as one may while a search or a write pumps.
+    void ClickMeanwhile(int index);
     std::string Hold();
     std::string WhileHeld();
     std::string ChangeWeather();
@@ -249,7 +252,28 @@ protected:
     Watchdog watchdog;
     std::vector<std::size_t> unplugs; // where the test pulled the adapter, as counts of heard requests
     QWidget elsewhere;                // takes the keyboard from the window
+    QTimer meanwhile;                 // of the action under way
+    std::string clickedMeanwhile;
 };
+
+void RandomActions::ClickMeanwhile(int index)
+{
+    std::seed_seq seed{run.seed, static_cast<unsigned>(index), 1u};
+    std::mt19937 own(seed);
+    QStringList names = kButtons + QStringList{"btnOpen",    "btnSearch",    "rbtnUnicast", "rbtnBroadcast",
+                                               "btnPrgmEnt", "btnStopXaxis", "btnIoStatus"};
+    const QString name = names.at(static_cast<int>(own() % names.size()));
+    meanwhile.setSingleShot(true);
+    meanwhile.disconnect();
+    QObject::connect(&meanwhile, &QTimer::timeout, [this, name] {
+        // A modal box keeps the user from the window.
+        if (QApplication::activeModalWidget())
+            return;
+        clickedMeanwhile = ", meanwhile click " + name.toStdString();
+        Press(name);
+    });
+    meanwhile.start(static_cast<int>(own() % 400));
+}
 
 std::string RandomActions::Act()
 {
@@ -565,7 +589,11 @@ TEST_P(RandomActions, LeaveNoJogRunningAndTheWindowConnectsAgain)
         // As a desktop would, it gives the keyboard to a window when the one that had it closes.
         if (!QApplication::activeWindow())
             ShowActive(*window);
-        const std::string action = Act();
+        clickedMeanwhile.clear();
+        if (Chance(0.3))
+            ClickMeanwhile(index);
+        const std::string action = Act() + clickedMeanwhile;
+        meanwhile.stop();
         const int nodes = Control<QListWidget>("lbxNodelist")->count();
         std::printf("%4d %s [%s, %d nodes]\n", index, action.c_str(),
                     Is("btnOpen", "checked") ? "open" : "closed", nodes);
