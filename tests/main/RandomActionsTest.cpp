@@ -302,22 +302,17 @@ std::string RandomActions::Act()
         Press(name);
         return named("click", name);
     }
-    if (roll < 34) {
-        const QString name = "lbeOut" + AnyOf({"Xaxis", "Yaxis"});
+    if (roll < 36) {
+        // The preset amount, or speed 5.
+        const QString name = AnyOf({"lbeOut", "spnSpd"}) + AnyOf({"Xaxis", "Yaxis"});
         const QString text = AnyOf(kTexts);
         Type(Shown(name), text);
         return named("type", name + " " + text);
     }
-    if (roll < 37) {
+    if (roll < 39) {
         auto* combo = qobject_cast<QComboBox*>(Shown("cbxSpdSel" + AnyOf({"Xaxis", "Yaxis"})));
         Choose(combo, Roll(combo->count()));
         return named("choose", combo->objectName() + " " + combo->currentText());
-    }
-    if (roll < 39) {
-        const QString name = "spnSpd" + AnyOf({"Xaxis", "Yaxis"});
-        const QString text = AnyOf(kTexts);
-        Type(Shown(name), text);
-        return named("type", name + " " + text);
     }
     if (roll < 42) {
         const auto* list = Control<QListWidget>("lbxNodelist");
