@@ -242,8 +242,9 @@ protected:
     std::string EditProperty();
     std::string ClickGrid();
     std::string EnterStep();
-    // Every drive of that axis that a node acted on since then has been followed by a stop of it.
-    void ExpectStopped(std::size_t from, char axis, const std::string& action);
+    // The hold that began then started one move of the axis at most, and if that was a jog that a node acted
+    // on, a stop of the axis followed.
+    void ExpectStopped(std::size_t from, char axis, bool jog, const std::string& action);
     void ConnectAgain();
 
     const Plan run;
@@ -416,8 +417,7 @@ std::string RandomActions::Hold()
     }
     Release();
     QCoreApplication::processEvents();
-    if (jog)
-        ExpectStopped(from, axis, action);
+    ExpectStopped(from, axis, jog, action);
     return action;
 }
 
@@ -518,7 +518,7 @@ std::string RandomActions::EnterStep()
            axis.toStdString();
 }
 
-void RandomActions::ExpectStopped(std::size_t from, char axis, const std::string& action)
+void RandomActions::ExpectStopped(std::size_t from, char axis, bool jog, const std::string& action)
 {
     const std::vector<Heard> heard = weather.Since(from);
     const auto isCommand = [](const sim::Frame& frame, int op) {
@@ -529,11 +529,17 @@ void RandomActions::ExpectStopped(std::size_t from, char axis, const std::string
     const int stopBit = axis == 'X' ? 1 : 2;
 
     std::optional<std::size_t> drive;
+    int drives = 0;
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        if (isCommand(heard[i].frame, 0x01) && heard[i].frame.Operand() & driveBits && heard[i].Acted())
+        if (!isCommand(heard[i].frame, 0x01) || !(heard[i].frame.Operand() & driveBits))
+            continue;
+        ++drives;
+        if (heard[i].Acted())
             drive = i;
     }
-    if (!drive)
+    // One press starts one move, which the link tries three times at most.
+    EXPECT_LE(drives, 3) << "seed " << run.seed << ": \"" << action << "\"";
+    if (!drive || !jog)
         return;
     const int slave = heard[*drive].frame.Slave();
     bool stopped = false;
