@@ -4,7 +4,6 @@
 #include "tests/main/MainOnLine.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTabWidget>
 
 namespace {
