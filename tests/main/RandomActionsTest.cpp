@@ -232,8 +232,11 @@ protected:
         unplugs.push_back(weather.Count());
     }
 
-    // Returns what it did.
+    // Returns what it did. The roll, out of 100, chooses among the controls, the window and the line.
     std::string Act();
+    std::string ActOnControls(int roll);
+    std::string ActOnWindow(int roll);
+    std::string ActOnLine(int roll);
     // Arms a click that comes while the action is under way, as one may while a search or a write pumps.
     void ClickMeanwhile(int index);
     std::string Hold();
@@ -263,7 +266,7 @@ void RandomActions::ClickMeanwhile(int index)
     std::mt19937 own(seed);
     QStringList names = kButtons + QStringList{"btnOpen",    "btnSearch",    "rbtnUnicast", "rbtnBroadcast",
                                                "btnPrgmEnt", "btnStopXaxis", "btnIoStatus"};
-    const QString name = names.at(static_cast<int>(own() % names.size()));
+    const QString& name = names.at(static_cast<int>(own() % names.size()));
     meanwhile.setSingleShot(true);
     meanwhile.disconnect();
     QObject::connect(&meanwhile, &QTimer::timeout, [this, name] {
@@ -276,12 +279,18 @@ void RandomActions::ClickMeanwhile(int index)
     meanwhile.start(static_cast<int>(own() % 400));
 }
 
+namespace {
+
+std::string Named(const char* verb, const QString& name)
+{
+    return verb + (" " + name.toStdString());
+}
+
+} // namespace
+
 std::string RandomActions::Act()
 {
     const int roll = Roll(100);
-    const auto named = [](const char* verb, const QString& name) {
-        return verb + (" " + name.toStdString());
-    };
     // A user whose window has lost its nodes soon connects it again.
     if (Control<QListWidget>("lbxNodelist")->count() == 0 && Chance(0.2)) {
         if (!Is("btnOpen", "checked"))
@@ -290,10 +299,19 @@ std::string RandomActions::Act()
         ShortenReplyWait();
         return "connect again";
     }
+    if (roll < 42)
+        return ActOnControls(roll);
+    if (roll < 75)
+        return ActOnWindow(roll);
+    return ActOnLine(roll);
+}
+
+std::string RandomActions::ActOnControls(int roll)
+{
     if (roll < 14) {
         const QString name = AnyOf(kButtons);
         Press(name);
-        return named("click", name);
+        return Named("click", name);
     }
     if (roll < 28)
         return Hold();
@@ -301,32 +319,34 @@ std::string RandomActions::Act()
         const QString name =
             AnyOf({"rbtnJog", "rbtnJog", "rbtnContinuous", "rbtnPreset"}) + AnyOf({"Xaxis", "Yaxis"});
         Press(name);
-        return named("click", name);
+        return Named("click", name);
     }
     if (roll < 36) {
         // The preset amount, or speed 5.
         const QString name = AnyOf({"lbeOut", "spnSpd"}) + AnyOf({"Xaxis", "Yaxis"});
         const QString text = AnyOf(kTexts);
         Type(Shown(name), text);
-        return named("type", name + " " + text);
+        return Named("type", name + " " + text);
     }
     if (roll < 39) {
         auto* combo = qobject_cast<QComboBox*>(Shown("cbxSpdSel" + AnyOf({"Xaxis", "Yaxis"})));
         Choose(combo, Roll(combo->count()));
-        return named("choose", combo->objectName() + " " + combo->currentText());
+        return Named("choose", combo->objectName() + " " + combo->currentText());
     }
-    if (roll < 42) {
-        const auto* list = Control<QListWidget>("lbxNodelist");
-        if (list->count() == 0)
-            return "no node to select";
-        const int row = Roll(list->count());
-        SelectNodeRow(row);
-        return "select node row " + std::to_string(row);
-    }
+    const auto* list = Control<QListWidget>("lbxNodelist");
+    if (list->count() == 0)
+        return "no node to select";
+    const int row = Roll(list->count());
+    SelectNodeRow(row);
+    return "select node row " + std::to_string(row);
+}
+
+std::string RandomActions::ActOnWindow(int roll)
+{
     if (roll < 45) {
         const QString name = AnyOf({"rbtnUnicast", "rbtnBroadcast"});
         Press(name);
-        return named("click", name);
+        return Named("click", name);
     }
     if (roll < 48) {
         Press("btnSearch");
@@ -358,7 +378,7 @@ std::string RandomActions::Act()
     if (roll < 67) {
         const QString name = AnyOf({"menuLanEnglish", "menuLanKorean"});
         Menu(name);
-        return named("choose", name);
+        return Named("choose", name);
     }
     if (roll < 69) {
         const bool away = window->isActiveWindow();
@@ -369,11 +389,13 @@ std::string RandomActions::Act()
         Press("btnIoStatus");
         return "click btnIoStatus";
     }
-    if (roll < 75) {
-        const int milliseconds = Roll(400);
-        PumpFor(milliseconds);
-        return "wait " + std::to_string(milliseconds) + " ms";
-    }
+    const int milliseconds = Roll(400);
+    PumpFor(milliseconds);
+    return "wait " + std::to_string(milliseconds) + " ms";
+}
+
+std::string RandomActions::ActOnLine(int roll)
+{
     if (roll < 83)
         return ChangeWeather();
     if (roll < 84 && Plugged()) {
