@@ -4,8 +4,11 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
     fonts-dejavu-core fonts-dejavu-extra fonts-nanum
-    libgtest-dev libgmock-dev libmodbus-dev
+    libgtest-dev libgmock-dev libmodbus-dev libatspi2.0-dev
 )
+
+# What ./check --e2e needs besides: a display, a window manager, real input and the accessibility bus.
+e2e_packages=(xvfb openbox xdotool x11-utils dbus-daemon at-spi2-core)
 
 # Installs those of the project's packages, and of the ones named, that are missing.
 install_packages() {

@@ -134,6 +134,8 @@ TEST_F(Download, AllOfANodeTakes53Requests)
     // Polling goes on afterwards.
     AwaitStatus();
     ASSERT_EQ(writes.size(), 53U);
+    // The long frames are split into pieces that read as registers.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     EXPECT_EQ(Texts(writes.begin(), writes.begin() + 5),
               Texts({
                   "02 10 03 E8 00 02 04 00 00 00 00",
@@ -146,6 +148,7 @@ TEST_F(Download, AllOfANodeTakes53Requests)
                   "7F FF FF "
                   "00 80 00 00 00 64 00 01 00 01 03 E8 03 E8",
               }));
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     // The program is empty: the words are all ones.
     const Texts programHeads = {
         "02 10 00 32 00 10 20", "02 10 00 42 00 10 20", "02 10 00 52 00 12 24", "02 10 00 64 00 10 20",
