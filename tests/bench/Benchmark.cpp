@@ -1,24 +1,43 @@
 // Figures are ratios within one run, so that they mean the same on any machine.
+//
+// Where the programs wait on purpose, the yardstick is the floor that their fixed pauses and the wire set.
+// The simulated line then takes the wire's time: request and reply at ten bits a byte.
 
+#include "core/ClsMotionCore.h"
+#include "download/FormDownload.h"
 #include "lib/Mbm/ClsModbus.h"
 #include "lib/Mbm/Crc.h"
 #include "lib/Mbm/TimeCounter.h"
+#include "platform/ConfigSection.h"
+#include "platform/widgets/Look.h"
 #include "tester/MessageLog.h"
 #include "tester/MessageView.h"
 #include "tester/TestRequests.h"
 #include "tests/sim/Line.h"
 #include "tests/support/Libmodbus.h"
+#include "ui/text/ClsLanguage.h"
+#include "ui/text/MainTexts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-
-#include <unistd.h>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +214,256 @@ void FullRunLog()
         throw std::runtime_error("The log is not in newest-first order.");
 }
 
+// ---- Against the floor of the fixed pauses ----
+
+constexpr int kPauseBeforeReadMs = 50;  // the link's, once it has the line
+constexpr int kRequestDelayMs = 100;    // the core's, after each read of a connect
+constexpr int kStatusPauseMs = 30;      // the status thread's, after each read
+constexpr int kPauseAfterWriteMs = 100; // the Download window's, after each write
+constexpr int kBitsPerByte = 10;        // 8 data bits, a start and a stop bit
+
+// What the fixed pauses and the wire take, at the least.
+struct Floor {
+    double pausesMs = 0;
+    double wireMs = 0;
+
+    // One read: the link's pause, request and reply on the wire, and the caller's pause after it.
+    void AddRead(int dataBytes, int pauseAfterMs)
+    {
+        constexpr int kRequestBytes = 8;
+        constexpr int kReplyFrameBytes = 5; // address, function, byte count and CRC
+        pausesMs += kPauseBeforeReadMs + pauseAfterMs;
+        wireMs += 1000.0 * (kRequestBytes + kReplyFrameBytes + dataBytes) * kBitsPerByte / kBaudRate;
+    }
+
+    // One write of several registers: request and echo on the wire, and the caller's pause after it.
+    void AddWrite(int registers, int pauseAfterMs)
+    {
+        constexpr int kRequestFrameBytes = 9; // address, function, start, count, byte count and CRC
+        constexpr int kEchoBytes = 8;
+        pausesMs += pauseAfterMs;
+        wireMs += 1000.0 * (kRequestFrameBytes + 2 * registers + kEchoBytes) * kBitsPerByte / kBaudRate;
+    }
+
+    void Report(const char* what, double measuredMs, double target) const
+    {
+        std::printf("%s, median: %.1f ms; floor %.1f ms: pauses %.0f ms, wire %.1f ms at %d baud\n", what,
+                    measuredMs, pausesMs + wireMs, pausesMs, wireMs, kBaudRate);
+        ::Report((std::string(what) + ", to its floor").c_str(), measuredMs / (pausesMs + wireMs), target,
+                 "x");
+    }
+};
+
+// Identification (10 registers), pulse type (1), the three settings blocks (2, 10 and 39), then both
+// programs in 8 blocks of 50 registers each. The core pauses after every read, the last one included.
+Floor ConnectFloor()
+{
+    Floor floor;
+    for (const int registers : {10, 1, 2, 10, 39})
+        floor.AddRead(2 * registers, kRequestDelayMs);
+    for (int block = 0; block < 16; ++block)
+        floor.AddRead(2 * 50, kRequestDelayMs);
+    return floor;
+}
+
+// Run word (1 register), output coils (8 coils in 1 byte) and the motion registers (8).
+Floor StatusCycleFloor()
+{
+    Floor floor;
+    for (const int dataBytes : {2, 1, 16})
+        floor.AddRead(dataBytes, kStatusPauseMs);
+    return floor;
+}
+
+// The core on a simulated line with these nodes. Its link handles messages while it waits, as during a
+// search and a download.
+struct CoreOnLine {
+    CoreOnLine(std::initializer_list<int> nodeIds, const std::string& model)
+    {
+        for (const int id : nodeIds)
+            line.AddNode(id, model, kBaudRate);
+        Open(link, line.Path(), 1000);
+        link.PumpMessages = true;
+        core.Modbus = &link;
+        core.ModbusMap = &map;
+    }
+
+    sim::Line line;
+    TClsModbus link;
+    TClsModbusMap map;
+    TClsMCore core;
+};
+
+void NodeConnect()
+{
+    CoreOnLine onLine({1}, sim::kModels[1]);
+    auto& [line, link, map, core] = onLine;
+    line.TakeWireTime(true);
+    core.RequestDelay = kRequestDelayMs;
+
+    std::vector<double> milliseconds;
+    for (int round = 0; round < 5; ++round) {
+        TTimeCounter clock;
+        if (!core.ConnectNode(1))
+            throw std::runtime_error("The node did not connect.");
+        milliseconds.push_back(clock.Elapsed());
+        core.ClearNodes();
+        line.TakeFrameTexts();
+    }
+    ConnectFloor().Report("Connecting a node", Median(milliseconds), 1.02);
+}
+
+// The main window polling its node with the I/O status window closed, in a program of its own: the real
+// status thread, and the real hand-overs to the window, which shows what they bring.
+void Polling()
+{
+    constexpr int kMeasuredSeconds = 30;
+    sim::Line line;
+    line.AddNode(1, sim::kModels[1], kBaudRate);
+    line.TakeWireTime(true);
+
+    QProcess window;
+    window.start(POLLING_WINDOW_PATH, {QString::fromStdString(line.Path()), QString::number(kBaudRate),
+                                       QString::number(kMeasuredSeconds)});
+    if (!window.waitForFinished(1000 * (kMeasuredSeconds + 120)) || window.exitCode() != 0)
+        throw std::runtime_error("The polling window failed: " + window.readAllStandardError().toStdString());
+    const QList<QByteArray> printed = window.readAllStandardOutput().split('\n');
+
+    std::vector<double> cycles;
+    for (const QByteArray& cycle : printed.value(0).split(' ').mid(1))
+        cycles.push_back(cycle.toDouble());
+    double processor = 0;
+    double peakMiB = 0;
+    double heapKiB = 0;
+    double seconds = 0;
+    if (cycles.empty() || std::sscanf(printed.value(1).constData(),
+                                      "processor %lf %%, peak resident %lf MiB, heap %lf KiB in %lf s",
+                                      &processor, &peakMiB, &heapKiB, &seconds) != 4)
+        throw std::runtime_error("The polling window printed no figures.");
+
+    StatusCycleFloor().Report("Status cycle", Median(cycles), 1.03);
+    Report("Processor while polling", processor, 2, "%");
+    Report("Memory while polling, at its peak", peakMiB, 80, " MiB");
+    Report("Heap growth while polling, per minute", heapKiB * 60 / seconds, 4, " KiB");
+}
+
+// Node 1's settings and program to node 2 on the node side of the Download window: the settings in 5 writes,
+// then each axis's program in 8 blocks of 16, 16 and 18 registers. The window pauses after every write.
+Floor DownloadFloor()
+{
+    Floor floor;
+    for (const int registers : {2, 5, 5, 18, 20})
+        floor.AddWrite(registers, kPauseAfterWriteMs);
+    for (int block = 0; block < 16; ++block) {
+        for (const int registers : {16, 16, 18})
+            floor.AddWrite(registers, kPauseAfterWriteMs);
+    }
+    return floor;
+}
+
+// The real Download window, with the link set up as the main window sets it for the window.
+void FullDownload()
+{
+    CoreOnLine onLine({1, 2}, sim::kModels[0]);
+    auto& [line, link, map, core] = onLine;
+    for (const int id : {1, 2}) {
+        if (!core.ConnectNode(id))
+            throw std::runtime_error("A node did not connect.");
+    }
+    line.TakeWireTime(true);
+
+    const QTemporaryDir folder;
+    const TClsLanguage language(MainTexts(), ConfigSection(folder.filePath("config.ini"), "Quillanberry"));
+    TfrmDownload window(nullptr);
+    window.ModbusMap = &map;
+    window.NodeList = &core.Nodes;
+    window.OnWriteRegisters = std::bind_front(&TClsMCore::WriteData, &core);
+    window.ApplyLanguage(language.TextList);
+    window.InitNodeList();
+    window.findChild<QAbstractButton*>("rbtnNode")->click();
+    auto* targets = window.findChild<QListWidget*>("ckbxDownList");
+    emit targets->itemClicked(targets->item(1));
+
+    // The summary closes as soon as it is shown.
+    QString summary;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            summary = box->text();
+            box->accept();
+        }
+    });
+    closer.start(1);
+    std::vector<double> milliseconds;
+    for (int round = 0; round < 3; ++round) {
+        summary.clear();
+        line.TakeFrameTexts();
+        TTimeCounter clock;
+        window.findChild<QAbstractButton*>("btnDownload")->click();
+        milliseconds.push_back(clock.Elapsed());
+        const std::vector<std::string> frames = line.TakeFrameTexts();
+        const auto writes = std::count_if(frames.begin(), frames.end(), [](const std::string& frame) {
+            return frame.starts_with("02 10");
+        });
+        if (summary != "Download completed successfully." || writes != 53)
+            throw std::runtime_error("The download did not go through: " + summary.toStdString());
+    }
+    DownloadFloor().Report("Full download", Median(milliseconds), 1.02);
+}
+
+// From the start of a process to the moment at which its first window has been drawn and flushed.
+double FirstWindowMs(const QString& program, const QStringList& arguments = {})
+{
+    // Of its own, since the single-instance mark is kept there.
+    const QTemporaryDir runtimeFolder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_LOGGING_RULES", "qt.widgets.painting=true");
+    environment.insert("QT_MESSAGE_PATTERN", "%{category}: %{message}");
+    environment.insert("XDG_RUNTIME_DIR", runtimeFolder.path());
+    environment.remove("ZRK_EXTRA_PORTS");
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    TTimeCounter clock;
+    process.start(program, arguments);
+    QByteArray printed;
+    while (!printed.contains("qt.widgets.painting: Flushing")) {
+        if (!process.waitForReadyRead(30'000))
+            throw std::runtime_error(program.toStdString() + " showed no window.");
+        printed += process.readAll();
+    }
+    const double elapsedMs = clock.Elapsed();
+    process.kill();
+    process.waitForFinished();
+    return elapsedMs;
+}
+
+void StartToFirstWindow()
+{
+    // The program keeps its settings beside itself.
+    const QTemporaryDir folder;
+    const QString program = folder.filePath("Quillanberry");
+    const QString definition = QFileInfo(QUILLANBERRY_PATH).dir().filePath("ZRK.dev");
+    if (!QFile::copy(QUILLANBERRY_PATH, program) || !QFile::copy(definition, folder.filePath("ZRK.dev")))
+        throw std::runtime_error("Quillanberry could not be copied.");
+
+    std::vector<double> ours;
+    std::vector<double> empty;
+    std::vector<double> oneLabel;
+    for (int round = 0; round < 7; ++round) {
+        empty.push_back(FirstWindowMs(EMPTY_WINDOW_PATH));
+        oneLabel.push_back(FirstWindowMs(EMPTY_WINDOW_PATH, {"COM OPEN"}));
+        ours.push_back(FirstWindowMs(program));
+    }
+    std::printf(
+        "Start to first window, median: Quillanberry %.0f ms, an empty window %.0f ms, one with a label "
+        "%.0f ms\n",
+        Median(ours), Median(empty), Median(oneLabel));
+    Report("Start to first window, to an empty window's", Median(ours) / Median(empty), 2, "x");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,9 +471,15 @@ try {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
+    ApplyLook();
     SingleRegisterWrite();
     Waiting();
     TestToolWaiting();
+    // Before the log of a full run, which leaves this process larger.
+    NodeConnect();
+    Polling();
+    FullDownload();
+    StartToFirstWindow();
     FullRunLog();
     return 0;
 } catch (const std::exception& error) {

@@ -211,8 +211,9 @@ TEST_F(ComSearch, TriesEveryRateAndClosesAPortThatItOpened)
 
 TEST_F(ComSearch, APortThatDoesNotOpenRaisesAndLeavesNoSearchBehind)
 {
+    // Qt's lock files go by the port's name: another test that opens a missing port runs alongside.
     for (const char* state : {"open", "closed"}) {
-        EXPECT_THROW(core.OnComSearch("/no/such/port", 1), PortError) << state;
+        EXPECT_THROW(core.OnComSearch("/no/such/searched-port", 1), PortError) << state;
         EXPECT_EQ(core.SearchState, TComSearchState());
         EXPECT_FALSE(link.IsConnected());
     }

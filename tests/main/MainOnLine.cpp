@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QThread>
+#include <QWindow>
 
 MainOnLine::MainOnLine()
     : shortPauses([this](int) {
@@ -98,6 +99,30 @@ void MainOnLine::EditParameter(int row, const QString& text) const
     list->SetFocusEdit();
     Type(Control("FEdit"), text);
     QTest::keyClick(Control("FEdit"), Qt::Key_Return);
+}
+
+QPoint MainOnLine::Centre(const QString& name) const
+{
+    const QWidget* control = Shown(name);
+    QCoreApplication::processEvents();
+    return control->mapTo(window.get(), control->rect().center());
+}
+
+void MainOnLine::Hold(const QString& name, Qt::MouseButton button)
+{
+    pointer = Centre(name);
+    QTest::mousePress(window->windowHandle(), button, {}, pointer);
+}
+
+void MainOnLine::MoveTo(QPoint point)
+{
+    pointer = point;
+    QTest::mouseMove(window->windowHandle(), pointer);
+}
+
+void MainOnLine::Release(Qt::MouseButton button)
+{
+    QTest::mouseRelease(window->windowHandle(), button, {}, pointer);
 }
 
 std::string MainOnLine::TextOf(const QString& name) const

@@ -33,6 +33,11 @@ protected:
     void Menu(const QString& name) const;
     void SelectNodeRow(int row) const;
     void EditParameter(int row, const QString& text) const;
+    // Through the window, so that Qt decides who gets the events of a held mouse button.
+    QPoint Centre(const QString& name) const;
+    void Hold(const QString& name, Qt::MouseButton button = Qt::LeftButton);
+    void MoveTo(QPoint point);
+    void Release(Qt::MouseButton button = Qt::LeftButton);
 
     std::string TextOf(const QString& name) const;
     std::string CellText(const QString& grid, int row, int column) const;
@@ -57,6 +62,7 @@ protected:
     PauseOverride shortPauses;
     AnsweredBoxes boxes;
     std::unique_ptr<TfrmMain> window;
+    QPoint pointer; // in the window
 
 private:
     bool nodesAdded = false;

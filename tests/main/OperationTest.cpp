@@ -17,28 +17,6 @@ const std::string kStopX = "01 06 00 00 05 01";
 
 class Operation : public MainOnLine {
 protected:
-    // Through the window, so that Qt decides who gets the events of a held mouse button.
-    QPoint Centre(const QString& name) const
-    {
-        const QWidget* control = Shown(name);
-        QCoreApplication::processEvents();
-        return control->mapTo(window.get(), control->rect().center());
-    }
-    void Hold(const QString& name, Qt::MouseButton button = Qt::LeftButton)
-    {
-        pointer = Centre(name);
-        QTest::mousePress(window->windowHandle(), button, {}, pointer);
-    }
-    void MoveTo(QPoint point)
-    {
-        pointer = point;
-        QTest::mouseMove(window->windowHandle(), pointer);
-    }
-    void Release(Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseRelease(window->windowHandle(), button, {}, pointer);
-    }
-
     void ExpectFrames(const std::vector<std::pair<const char*, Texts>>& presses)
     {
         for (const auto& [control, frames] : presses) {
@@ -46,8 +24,6 @@ protected:
             EXPECT_EQ(Writes(), frames) << control;
         }
     }
-
-    QPoint pointer;
 };
 
 TEST_F(Operation, EachButtonSendsItsCommand)

@@ -1,5 +1,6 @@
 #include "tests/sim/Line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace {
 // A pseudo-terminal has no timing, so frames are told apart by their length. Only an unfinished one ends by
 // silence.
 constexpr auto kEndOfFragment = 50ms;
+constexpr int kBitsPerByte = 10; // with the start and the stop bit
 
 int Checked(int result, const char* what)
 {
@@ -140,6 +142,12 @@ void Line::SendNoise(const Bytes& bytes)
     Transmit();
 }
 
+void Line::TakeWireTime(bool on)
+{
+    const auto lock = CatchUp();
+    wireTime = on;
+}
+
 void Line::Unplug()
 {
     const auto lock = CatchUp();
@@ -185,9 +193,14 @@ void Line::Run()
     std::unique_lock lock(mutex);
     while (!ending) {
         pollfd watched[] = {{wakeEvent, POLLIN, 0}, {master, POLLIN, 0}};
-        const bool somethingIsDue = !heard.empty() || !outgoing.empty();
+        // To the moment at which the next reply is due, so that it leaves on time.
+        Clock::duration sleep = heard.empty() ? Clock::duration(1s) : Clock::duration(1ms);
+        if (!outgoing.empty())
+            sleep = std::clamp(outgoing.front().due - Clock::now(), Clock::duration::zero(), sleep);
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sleep);
+        const timespec timeout{seconds.count(), std::chrono::nanoseconds(sleep - seconds).count()};
         lock.unlock();
-        poll(watched, 2, somethingIsDue ? 1 : 1000);
+        ppoll(watched, 2, &timeout, nullptr);
         eventfd_t count = 0;
         if (watched[0].revents)
             eventfd_read(wakeEvent, &count);
@@ -244,10 +257,11 @@ void Line::Handle(Bytes bytes, bool complete)
             continue;
         if (!is(Fault::Exception)) {
             if (auto reply = node.Receive({frame.bytes.begin(), frame.bytes.end() - 2}))
-                Answer(std::move(*reply), misbehaviour);
+                Answer(frame, std::move(*reply), misbehaviour);
         } else if (id == frame.Slave()) {
             constexpr std::uint8_t kDeviceFailure = 4;
-            Answer({frame.bytes[0], static_cast<std::uint8_t>(frame.Function() | 0x80), kDeviceFailure}, {});
+            Answer(frame,
+                   {frame.bytes[0], static_cast<std::uint8_t>(frame.Function() | 0x80), kDeviceFailure}, {});
         }
     }
 }
@@ -264,7 +278,7 @@ std::optional<Misbehaviour> Line::TakeMisbehaviour(const Frame& frame)
     return std::nullopt;
 }
 
-void Line::Answer(Bytes reply, const std::optional<Misbehaviour>& misbehaviour)
+void Line::Answer(const Frame& request, Bytes reply, const std::optional<Misbehaviour>& misbehaviour)
 {
     const auto is = [&](Fault fault) { return misbehaviour && misbehaviour->fault == fault; };
     if (is(Fault::WrongId))
@@ -280,6 +294,11 @@ void Line::Answer(Bytes reply, const std::optional<Misbehaviour>& misbehaviour)
         reply.push_back(0x55);
 
     auto due = Clock::now();
+    if (wireTime) {
+        const std::chrono::duration<double> onWire(static_cast<double>(request.bytes.size() + reply.size()) *
+                                                   kBitsPerByte / request.baudRate);
+        due += std::chrono::duration_cast<Clock::duration>(onWire);
+    }
     if (is(Fault::Split)) {
         const auto middle = reply.begin() + static_cast<long>(reply.size() / 2);
         outgoing.push_back({due, {reply.begin(), middle}});

@@ -76,6 +76,10 @@ public:
     // Bytes that nobody asked for.
     void SendNoise(const Bytes& bytes);
 
+    // Replies then come when a wire at the frame's rate would have brought them: after the request and the
+    // reply have crossed it, at ten bits a byte. Without this a pseudo-terminal takes no time at all.
+    void TakeWireTime(bool on);
+
     // The adapter disappears and returns; the nodes keep running.
     void Unplug();
     void Plug();
@@ -96,7 +100,7 @@ private:
     void Listen();
     void Handle(Bytes bytes, bool complete);
     std::optional<Misbehaviour> TakeMisbehaviour(const Frame& frame);
-    void Answer(Bytes reply, const std::optional<Misbehaviour>& misbehaviour);
+    void Answer(const Frame& request, Bytes reply, const std::optional<Misbehaviour>& misbehaviour);
     void Transmit();
     void CloseTerminal();
 
@@ -113,6 +117,7 @@ private:
     std::deque<Transmission> outgoing;
     Clock::time_point lastHeard;
     Clock::time_point lastAdvance = Clock::now();
+    bool wireTime = false;
     bool ending = false;
     std::thread thread;
 };

@@ -20,7 +20,13 @@ void ShowActive(QWidget& window)
 {
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return window.isActiveWindow(); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        // Once the active window has closed, the offscreen platform ignores requests, where a desktop would
+        // give the keyboard to the next window anyway.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(&window);
+        return window.isActiveWindow();
+    }));
 }
 
 void Click(QWidget* control)
@@ -61,6 +67,11 @@ void AnsweredBoxes::Answer(QMessageBox::StandardButton button, std::function<voi
     replies.push_back({button, std::move(meanwhile)});
 }
 
+void AnsweredBoxes::AnswerEach(std::function<QMessageBox::StandardButton(const QMessageBox& box)> choose)
+{
+    chooser = std::move(choose);
+}
+
 Texts AnsweredBoxes::Take()
 {
     return std::exchange(texts, {});
@@ -78,6 +89,8 @@ bool AnsweredBoxes::eventFilter(QObject* object, QEvent* event)
     if (!replies.empty()) {
         reply = std::move(replies.front());
         replies.pop_front();
+    } else if (chooser) {
+        reply.button = chooser(*box);
     }
     QTimer::singleShot(0, box, [box, reply] {
         // As on a desktop, the box takes the focus from whatever had it.

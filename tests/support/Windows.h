@@ -41,6 +41,8 @@ public:
 
     // For the next box that has no answer yet. The function runs while that box is open.
     void Answer(QMessageBox::StandardButton button, std::function<void()> meanwhile = nullptr);
+    // For every box that has no answer yet: the function chooses one of its buttons.
+    void AnswerEach(std::function<QMessageBox::StandardButton(const QMessageBox& box)> choose);
 
     // The texts since the last call; a caption other than the program's name stands before, as "Error: ".
     Texts Take();
@@ -57,6 +59,7 @@ private:
 
     Texts texts;
     std::deque<Reply> replies;
+    std::function<QMessageBox::StandardButton(const QMessageBox& box)> chooser;
 };
 
 // Runs the function as soon as a modal dialog of that name is open. The function must close it.
