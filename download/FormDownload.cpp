@@ -42,6 +42,10 @@ void TfrmDownload::FormCreate()
     NodeValueList->setObjectName("NodeValueList");
     ui->nodePropertyColumn->addWidget(NodeValueList);
     SetUpValueList(*NodeValueList, NodeDeviceData);
+    // Tab goes through each side as it is laid out. The lists, which have rows by now, move with their
+    // editors.
+    QWidget::setTabOrder(ui->sgFilePrgm, FileValueList);
+    QWidget::setTabOrder(ui->sgNodePrgm, NodeValueList);
 
     for (ProgramGrid* grid : {ui->sgFilePrgm, ui->sgNodePrgm}) {
         grid->setSelectionMode(QAbstractItemView::SingleSelection);

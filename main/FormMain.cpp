@@ -117,6 +117,9 @@ void TfrmMain::CreateProgressBar()
 void TfrmMain::WireObjects()
 {
     MCore->AttachValueList(ValueList.get());
+    // Tab goes down the columns from left to right, and to the messages below them last. It takes the
+    // list's editors as one, now that the list has rows and with them an editor for the focus.
+    QWidget::setTabOrder(ValueList.get(), ui->lbxMessage);
     MCore->Modbus = Modbus.get();
     MCore->ModbusMap = ModbusMap.get();
     MCore->OnInputStatus = std::bind_front(&TfrmIOStatus::UpdateInputs, IOStatus.get());

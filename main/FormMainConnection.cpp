@@ -34,6 +34,7 @@ void TfrmMain::WireConnection()
     cbxPulseType->setObjectName("cbxPulseType");
     cbxPulseType->addItems({"1PULSE", "2PULSE"});
     ui->sgInformation->setCellWidget(irPulseType, kValueColumn, cbxPulseType);
+    QWidget::setTabOrder(ui->btnIoStatus, cbxPulseType);
     Handle(cbxPulseType, &QComboBox::activated, this, [this](int item) { sgInformationComboChange(item); });
 }
 
