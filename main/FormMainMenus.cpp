@@ -39,17 +39,11 @@ void TfrmMain::WireMenus()
     for (QAction* item : {ui->menuFileDownload, ui->menuComSet, ui->menuComSearch})
         portMenus->addAction(item);
 
-    auto* languages = new QActionGroup(this);
-    for (const auto& choice :
-         {std::pair(ui->menuLanEnglish, "English"), std::pair(ui->menuLanKorean, "Korean")}) {
-        languages->addAction(choice.first);
-        Handle(choice.first, &QAction::triggered, this, [this, name = choice.second] {
-            Language->SetLanguage(name);
-            ApplyLanguage();
-        });
-    }
-    const bool korean = Language->GetLanguageIndex() == TClsLanguage::liKorean;
-    (korean ? ui->menuLanKorean : ui->menuLanEnglish)->setChecked(true);
+    BindLanguageMenu(this, ui->menuLanEnglish, ui->menuLanKorean,
+                     Language->GetLanguageIndex() == TClsLanguage::liKorean, [this](const QString& name) {
+                         Language->SetLanguage(name);
+                         ApplyLanguage();
+                     });
 }
 
 // The window works on the node list itself; afterwards the selected node is shown as it now stands.

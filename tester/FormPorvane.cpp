@@ -9,7 +9,6 @@
 #include "tester/PorvaneTexts.h"
 #include "ui_FormPorvane.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QScreen>
 
@@ -68,8 +67,6 @@ TfrmMain::TfrmMain(const QString& configFile)
     ClearNodeResults();
     LoadConfig();
     WireControls();
-    (FLanguage->GetLanguageIndex() == TClsLanguage::liKorean ? ui->menuLanKorean : ui->menuLanEnglish)
-        ->setChecked(true);
     ApplyLanguage();
     move(screen()->availableGeometry().center() - rect().center());
 }
@@ -84,15 +81,11 @@ void TfrmMain::WireControls()
 {
     Handle(ui->menuOpen, &QAction::triggered, this, [this] { menuOpenClick(); });
     Handle(ui->menuClose, &QAction::triggered, this, [this] { menuCloseClick(); });
-    auto* languages = new QActionGroup(this);
-    for (const auto& choice :
-         {std::pair(ui->menuLanEnglish, "English"), std::pair(ui->menuLanKorean, "Korean")}) {
-        languages->addAction(choice.first);
-        Handle(choice.first, &QAction::triggered, this, [this, name = choice.second] {
-            FLanguage->SetLanguage(name);
-            ApplyLanguage();
-        });
-    }
+    BindLanguageMenu(this, ui->menuLanEnglish, ui->menuLanKorean,
+                     FLanguage->GetLanguageIndex() == TClsLanguage::liKorean, [this](const QString& name) {
+                         FLanguage->SetLanguage(name);
+                         ApplyLanguage();
+                     });
     OnClick(ui->btnStart, [this] { btnStartClick(); });
     OnClick(ui->btnStop, [this] { btnStopClick(); });
     OnClick(ui->btnSearch, [this] { btnSearchClick(); });

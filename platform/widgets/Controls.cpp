@@ -1,5 +1,9 @@
 #include "platform/widgets/Controls.h"
 
+#include "platform/widgets/Guarded.h"
+
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QTableWidget>
 
@@ -39,4 +43,15 @@ void MakeFixed(QTableWidgetItem& cell)
 {
     cell.setFlags(Qt::ItemIsEnabled);
     cell.setBackground(QApplication::palette().button());
+}
+
+void BindLanguageMenu(QWidget* owner, QAction* english, QAction* korean, bool koreanChosen,
+                      const std::function<void(const QString& name)>& choose)
+{
+    auto* languages = new QActionGroup(owner);
+    for (const auto& [item, name] : {std::pair(english, "English"), std::pair(korean, "Korean")}) {
+        languages->addAction(item);
+        Handle(item, &QAction::triggered, owner, [choose, name = QString(name)] { choose(name); });
+    }
+    (koreanChosen ? korean : english)->setChecked(true);
 }

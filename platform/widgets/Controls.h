@@ -3,6 +3,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
+class QAction;
 class QObject;
 class QTableWidget;
 class QTableWidgetItem;
@@ -15,6 +18,11 @@ struct Caption {
     int textId;
 };
 void SetCaptions(const QStringList& texts, std::initializer_list<Caption> captions, const QString& lead = {});
+
+// Makes the English and Korean menu items one group, ticks the one chosen, and passes each choice on,
+// guarded, by the name that the settings keep ("English" or "Korean").
+void BindLanguageMenu(QWidget* owner, QAction* english, QAction* korean, bool koreanChosen,
+                      const std::function<void(const QString& name)>& choose);
 
 // Shows a modeless window, also when it is behind others or minimised.
 void ShowInFront(QWidget& window);
