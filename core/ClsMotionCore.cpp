@@ -5,7 +5,7 @@
 #include "lib/Mbm/Trace.h"
 #include "platform/NumberText.h"
 #include "platform/Pause.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 
 #include <QScopeGuard>
 

@@ -5,8 +5,8 @@
 #include "download/DownloadPass.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Guarded.h"
+#include "text/MainTexts.h"
 #include "ui/ClsValueList.h"
-#include "ui/text/MainTexts.h"
 #include "ui_FormDownload.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "main/FormAbout.h"
 
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 #include "ui_FormAbout.h"
 
 TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner), ui(new Ui::AboutBox)

@@ -4,7 +4,7 @@
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Guarded.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 #include "ui_FormComSearch.h"
 
 #include <QScopeGuard>

@@ -4,7 +4,7 @@
 #include "lib/Mbm/FindCOM.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/Controls.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 #include "ui_FormComSet.h"
 
 TfrmComSet::TfrmComSet(QWidget* owner)

@@ -1,7 +1,7 @@
 #include "main/FormIOStatus.h"
 
 #include "platform/widgets/Guarded.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 #include "ui_FormIOStatus.h"
 
 #include <QScrollBar>

@@ -5,7 +5,7 @@
 #include "main/ComPortConfigure.h"
 #include "platform/ConfigSection.h"
 #include "platform/KvThread.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "lib/Mbm/ModbusFrame.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Guarded.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 #include "ui_FrameIOStatus.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "tester/FormComOpen.h"
 #include "tester/MessageLog.h"
 #include "tester/TestRequests.h"
-#include "ui/text/ClsLanguage.h"
+#include "text/ClsLanguage.h"
 
 #include <QMainWindow>
 

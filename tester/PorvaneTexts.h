@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/text/ClsLanguage.h"
+#include "text/ClsLanguage.h"
 
 // The texts of Porvane.
 enum PorvaneTextId {

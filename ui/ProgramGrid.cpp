@@ -3,7 +3,7 @@
 #include "core/StepRows.h"
 #include "core/StepText.h"
 #include "platform/widgets/Controls.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 
 #include <QHeaderView>
 

@@ -15,8 +15,8 @@
 #include "tester/TestRequests.h"
 #include "tests/sim/Line.h"
 #include "tests/support/Libmodbus.h"
-#include "ui/text/ClsLanguage.h"
-#include "ui/text/MainTexts.h"
+#include "text/ClsLanguage.h"
+#include "text/MainTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "tests/core/CoreOnLine.h"
 #include "tests/support/Windows.h"
+#include "text/MainTexts.h"
 #include "ui/ClsValueList.h"
-#include "ui/text/MainTexts.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/text/ClsLanguage.h"
+#include "text/ClsLanguage.h"
 
 // The texts of Quillanberry. Some words have several ids, one for each place that shows them.
 enum TextId {

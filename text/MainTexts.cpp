@@ -1,4 +1,4 @@
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 
 namespace {
 

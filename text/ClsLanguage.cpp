@@ -1,4 +1,4 @@
-#include "ui/text/ClsLanguage.h"
+#include "text/ClsLanguage.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "tests/support/Support.h"
-#include "ui/text/MainTexts.h"
+#include "text/MainTexts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
