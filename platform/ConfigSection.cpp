@@ -4,24 +4,73 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
 #include <QLockFile>
 #include <QSaveFile>
-#include <QTextStream>
 
 // Not QSettings, which reorders keys, drops comments and reads "\" and "," in a value as its own syntax.
+// The file is kept as bytes: users edit it by hand, on Windows in their own code page, and a comment in
+// CP949 would not survive a trip through Unicode. Only the names and our own values are read as text.
 namespace {
 
 constexpr int kLockPatienceMs = 1000;
 
-QStringList ReadLines(const QString& path)
+#ifdef Q_OS_WIN
+constexpr char kPlatformLineEnd[] = "\r\n";
+#else
+constexpr char kPlatformLineEnd[] = "\n";
+#endif
+
+struct Line {
+    QByteArray text;
+    QByteArray end; // "\r\n", "\n", or empty for a last line without one
+};
+using Lines = QList<Line>;
+
+Lines Split(const QByteArray& bytes)
 {
-    QFile file(path);
-    QStringList lines;
-    if (file.open(QFile::ReadOnly)) {
-        for (QTextStream stream(&file); !stream.atEnd();)
-            lines.append(stream.readLine());
+    Lines lines;
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype feed = bytes.indexOf('\n', start);
+        if (feed < 0) {
+            lines.append({bytes.mid(start), {}});
+            break;
+        }
+        const qsizetype textEnd = feed > start && bytes[feed - 1] == '\r' ? feed - 1 : feed;
+        lines.append({bytes.mid(start, textEnd - start), bytes.mid(textEnd, feed + 1 - textEnd)});
+        start = feed + 1;
     }
     return lines;
+}
+
+QByteArray Join(const Lines& lines)
+{
+    QByteArray bytes;
+    for (const Line& line : lines)
+        bytes += line.text + line.end;
+    return bytes;
+}
+
+// Notepad starts a UTF-8 file with a byte order mark; it belongs to no name.
+QString NameText(const Lines& lines, qsizetype index)
+{
+    static const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray& text = lines[index].text;
+    return QString::fromUtf8(index == 0 && text.startsWith(bom) ? text.sliced(bom.size()) : text).trimmed();
+}
+
+// A file that is read or made anew.
+struct Content {
+    Lines lines;
+    bool readable = true;
+};
+
+Content Read(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QFile::ReadOnly))
+        return {Split(file.readAll())};
+    return {{}, !file.exists()};
 }
 
 bool SameName(const QString& text, const QString& name)
@@ -35,18 +84,39 @@ struct KeyPlace {
     bool found = false;
 };
 
-KeyPlace FindKey(const QStringList& lines, const QString& section, const QString& key)
+KeyPlace FindKey(const Lines& lines, const QString& section, const QString& key)
 {
     KeyPlace place;
     bool inSection = false;
     for (qsizetype index = 0; index < lines.size() && !place.found; ++index) {
-        const QString line = lines[index].trimmed();
+        const QString line = NameText(lines, index);
         if (line.startsWith(u'['))
             inSection = SameName(line, u'[' + section + u']');
         if (inSection && !line.isEmpty())
             place = {index, line.contains(u'=') && SameName(line.section(u'=', 0, 0), key)};
     }
     return place;
+}
+
+// The first line end that the file has, so that a file written on Windows stays so.
+QByteArray LineEndOf(const Lines& lines)
+{
+    for (const Line& line : lines) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return kPlatformLineEnd;
+}
+
+// After a last line without an end the new line takes its place as the last one, also without an end.
+void InsertAfter(Lines& lines, qsizetype index, const QByteArray& text, const QByteArray& end)
+{
+    if (index >= 0 && lines[index].end.isEmpty()) {
+        lines[index].end = end;
+        lines.insert(index + 1, {text, {}});
+    } else {
+        lines.insert(index + 1, {text, end});
+    }
 }
 
 } // namespace
@@ -63,9 +133,9 @@ ConfigSection::ConfigSection(QString filePath, QString sectionName)
 
 QString ConfigSection::ReadText(const QString& key, const QString& fallback) const
 {
-    const QStringList lines = ReadLines(file);
+    const Lines lines = Read(file).lines;
     const KeyPlace place = FindKey(lines, section, key);
-    return place.found ? lines[place.line].section(u'=', 1).trimmed() : fallback;
+    return place.found ? NameText(lines, place.line).section(u'=', 1).trimmed() : fallback;
 }
 
 int ConfigSection::ReadInteger(const QString& key, int fallback) const
@@ -79,20 +149,27 @@ void ConfigSection::Write(const QString& key, const QString& value) const
     QLockFile lock(file + ".lock");
     lock.tryLock(kLockPatienceMs);
 
-    QStringList lines = ReadLines(file);
+    // A file that is there but cannot be read holds what we would otherwise overwrite.
+    Content content = Read(file);
+    if (!content.readable)
+        return;
+    Lines& lines = content.lines;
     const KeyPlace place = FindKey(lines, section, key);
-    const QString entry = key + u'=' + value;
-    if (place.found)
-        lines[place.line] = entry;
-    else if (place.line >= 0)
-        lines.insert(place.line + 1, entry);
-    else
-        lines << u'[' + section + u']' << entry;
+    const QByteArray entry = (key + u'=' + value).toUtf8();
+    const QByteArray end = LineEndOf(lines);
+    if (place.found) {
+        lines[place.line].text = entry;
+    } else if (place.line >= 0) {
+        InsertAfter(lines, place.line, entry, end);
+    } else {
+        InsertAfter(lines, lines.size() - 1, (u'[' + section + u']').toUtf8(), end);
+        InsertAfter(lines, lines.size() - 1, entry, end);
+    }
 
     QSaveFile saved(file);
     saved.setDirectWriteFallback(true);
-    if (saved.open(QFile::WriteOnly | QFile::Text)) {
-        saved.write((lines.join(u'\n') + u'\n').toUtf8());
+    if (saved.open(QFile::WriteOnly)) {
+        saved.write(Join(lines));
         saved.commit();
     }
 }

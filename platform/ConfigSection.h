@@ -5,8 +5,9 @@
 // "config.ini" in the running program's folder.
 QString ConfigFilePath();
 
-// One program's section of an ini file. Each call opens the file anew and a write changes only its own key,
-// so that two programs can share the file. Names are found in any letter case.
+// One program's section of an ini file. Each call opens the file anew and a write changes only its own key's
+// line, or adds it, so that two programs and a hand editor can share the file: every other byte stays as it
+// was, line ends and code page included. Names are found in any letter case; the values written are ASCII.
 class ConfigSection {
 public:
     ConfigSection(QString filePath, QString sectionName);

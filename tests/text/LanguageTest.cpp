@@ -108,8 +108,8 @@ TEST_F(Language, WhatTheOtherProgramWroteMeanwhileSurvives)
         const TClsLanguage language(MainTexts(), section);
         Store("; a note\r\n[quillanberry]\r\n port = \\\\.\\COM10,a=b \r\n\r\n[Porvane]\r\nLanguage=Korean");
     }
-    EXPECT_EQ(Stored(), "; a note\n[quillanberry]\n port = \\\\.\\COM10,a=b "
-                        "\nLanguage=English\n\n[Porvane]\nLanguage=Korean\n");
+    EXPECT_EQ(Stored(), "; a note\r\n[quillanberry]\r\n port = \\\\.\\COM10,a=b "
+                        "\r\nLanguage=English\r\n\r\n[Porvane]\r\nLanguage=Korean");
     EXPECT_EQ(section.ReadText("Port", "none"), R"(\\.\COM10,a=b)");
 }
 
