@@ -52,7 +52,8 @@ public:
     std::atomic<int> baudRate{9600};
     std::atomic<Clock::time_point> wireFreeAt{};
 
-    explicit Worker(Events portEvents) : events(std::move(portEvents)), device(new QSerialPort)
+    Worker(Events portEvents, ModemLines lines)
+        : events(std::move(portEvents)), modemLines(lines), device(new QSerialPort)
     {
         QObject::connect(device, &QSerialPort::readyRead, device, [this] { Deliver(); });
         QObject::connect(device, &QSerialPort::errorOccurred, device, [this](auto error) { OnError(error); });
@@ -83,9 +84,12 @@ public:
         const bool reopen = state == State::Open && newName != name;
         if (reopen)
             Close();
-        if (state == State::Open && newRate != baudRate && !device->setBaudRate(newRate))
-            throw PortError(
-                QString("The port %1 cannot run at %2 baud.").arg(name, QString::number(newRate)));
+        if (state == State::Open && newRate != baudRate) {
+            if (!device->setBaudRate(newRate))
+                throw PortError(
+                    QString("The port %1 cannot run at %2 baud.").arg(name, QString::number(newRate)));
+            ApplyModemLines();
+        }
         name = newName;
         baudRate = newRate;
         if (reopen)
@@ -104,6 +108,7 @@ public:
             throw PortError(
                 QString("Could not open the port %1: %2").arg(name, ReasonForFailedOpen(*device, name)));
         state = State::Open;
+        ApplyModemLines();
     }
 
     void Close()
@@ -112,13 +117,15 @@ public:
         Release();
     }
 
-    int Write(const QByteArray& bytes)
+    int Write(const QByteArray& bytes, const LineGap& gap)
     {
         // The wait below also reads. If the event loop had already noted those bytes as readable, it would
         // then find none, and QSerialPort would report that as it reports a device that has gone.
         QCoreApplication::processEvents();
-        if (state != State::Open)
+        if (state != State::Open || !AwaitSilence(gap))
             return 0;
+        if (gap.beforeSending)
+            gap.beforeSending();
         const auto wireTime = std::chrono::microseconds(1s) * bytes.size() * kBitsPerByte / baudRate.load();
         // Bytes queue behind the ones before them, unless an answer has shown that those have left.
         const auto start = answered ? Clock::now() : std::max(Clock::now(), wireFreeAt.load());
@@ -146,9 +153,43 @@ public:
     }
 
 private:
+    // The last byte either way: an answer shows that the bytes written before it have left.
+    Clock::time_point LineLastBusy() const
+    {
+        return answered ? lastReceived : std::max(lastReceived, wireFreeAt.load());
+    }
+
+    // Sleeps until the line has been quiet for the gap's silence; bytes that arrive meanwhile start it
+    // again. Returns false if the port closed.
+    bool AwaitSilence(const LineGap& gap)
+    {
+        const auto giveUpAt = Clock::now() + gap.patience;
+        for (;;) {
+            const auto quietAt = LineLastBusy() + gap.silence;
+            const auto now = Clock::now();
+            if (now >= quietAt || now >= giveUpAt)
+                return true;
+            std::this_thread::sleep_until(std::min(quietAt, giveUpAt));
+            QCoreApplication::processEvents();
+            if (state != State::Open)
+                return false;
+        }
+    }
+
+    // A pseudo-terminal has no modem lines and says so with UnsupportedOperationError, which is no failure.
+    void ApplyModemLines()
+    {
+        if (modemLines != ModemLines::Off)
+            return;
+        device->setDataTerminalReady(false);
+        device->setRequestToSend(false);
+        device->clearError();
+    }
+
     void Deliver()
     {
         answered = true;
+        lastReceived = Clock::now();
         const QByteArray block = device->readAll();
         if (events.received)
             events.received(block);
@@ -181,13 +222,18 @@ private:
     }
 
     const Events events;
+    const ModemLines modemLines;
     QThread thread;
     QSerialPort* const device; // deletes itself when the thread ends
     QString name;
     bool answered = false;
+    Clock::time_point lastReceived;
 };
 
-SerialPort::SerialPort(Events events) : worker(std::make_unique<Worker>(std::move(events))) {}
+SerialPort::SerialPort(Events events, ModemLines modemLines)
+    : worker(std::make_unique<Worker>(std::move(events), modemLines))
+{
+}
 
 SerialPort::~SerialPort()
 {
@@ -227,9 +273,9 @@ void SerialPort::ThrowIfLost() const
         worker->Call([&] { worker->ThrowIfLost(); });
 }
 
-int SerialPort::Write(const QByteArray& bytes)
+int SerialPort::Write(const QByteArray& bytes, const LineGap& gap)
 {
-    return worker->Call([&] { return worker->Write(bytes); });
+    return worker->Call([&] { return worker->Write(bytes, gap); });
 }
 
 // Goes by the clock, since USB adapters report bytes as sent while they are still in the adapter.

@@ -5,12 +5,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class PortError : public Error {
 public:
     using Error::Error;
+};
+
+// What a write waits for: silence after the last byte that the line carried either way. If the line is not
+// quiet that long within patience, the bytes go anyway. beforeSending runs on the port's thread, once the
+// line is quiet and just before the bytes go out.
+struct LineGap {
+    std::chrono::microseconds silence{0};
+    std::chrono::microseconds patience{0};
+    std::function<void()> beforeSending = nullptr;
 };
 
 // A serial port with 8 data bits, no parity, 1 stop bit and no flow control, held exclusively while open.
@@ -23,7 +33,10 @@ public:
         std::function<void()> closed; // by Close, or because the device disappeared
     };
 
-    explicit SerialPort(Events events = {});
+    // An RS485 adapter that turns its driver on with RTS would otherwise hold the line after an open.
+    enum class ModemLines { AsOpened, Off };
+
+    explicit SerialPort(Events events = {}, ModemLines modemLines = ModemLines::AsOpened);
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -44,7 +57,7 @@ public:
     void ThrowIfLost() const;
 
     // Returns how many bytes the driver took; the rest is discarded, never sent later.
-    int Write(const QByteArray& bytes);
+    int Write(const QByteArray& bytes, const LineGap& gap = {});
     // Returns when the written bytes have had the time to cross the wire.
     void Drain();
 

@@ -38,15 +38,17 @@ void MakeHeader(QLabel& label)
 TfrmMain::TfrmMain(const QString& configFile)
     : ui(new Ui::frmMain), config(configFile, "Porvane"),
       FLanguage(std::make_unique<TClsLanguage>(PorvaneTexts(), config)),
-      FPort(std::make_unique<SerialPort>(SerialPort::Events{
-          .received = [this](const QByteArray& block) { FRxBuffer.Append(block); },
-          .closed =
-              [this] {
-                  FRxBuffer.Wake();
-                  QMetaObject::invokeMethod(
-                      this, [this] { ShowPortClosed(); }, Qt::QueuedConnection);
-              },
-      }))
+      FPort(std::make_unique<SerialPort>(
+          SerialPort::Events{
+              .received = [this](const QByteArray& block) { FRxBuffer.Append(block); },
+              .closed =
+                  [this] {
+                      FRxBuffer.Wake();
+                      QMetaObject::invokeMethod(
+                          this, [this] { ShowPortClosed(); }, Qt::QueuedConnection);
+                  },
+          },
+          SerialPort::ModemLines::Off))
 {
     ui->setupUi(this);
     for (QLabel* header : {ui->lbNodeSelect, ui->lbComMsg, ui->lbStatus})

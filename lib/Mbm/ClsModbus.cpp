@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -35,11 +36,19 @@ bool WritesSeveralRegisters(std::uint8_t function)
     return function == fnWriteRegisters || function == fnBroadcastRegisters;
 }
 
-// The silence by which nodes tell frames apart. Modbus counts 11 bits to a character, and asks for no less
-// than 1.75 ms at high rates.
+constexpr int kBitsPerCharacter = 11; // as Modbus counts them, whatever the parity
+
+// The silence by which nodes tell frames apart. Modbus asks for no less than 1.75 ms at high rates.
+std::chrono::microseconds Silence(int baudRate)
+{
+    const double microseconds = std::max(kSilenceCharacters * kBitsPerCharacter * 1e6 / baudRate, 1750.0);
+    return std::chrono::microseconds(static_cast<long long>(std::ceil(microseconds)));
+}
+
+// The same, for the fixed pauses around a broadcast.
 int SilenceMs(int baudRate)
 {
-    return static_cast<int>(std::ceil(std::max(kSilenceCharacters * 11 * 1000 / baudRate, 1.75)));
+    return static_cast<int>(std::ceil(static_cast<double>(Silence(baudRate).count()) / 1000));
 }
 
 } // namespace
@@ -229,11 +238,18 @@ void TClsModbus::WaitForSilence()
     }
 }
 
-// Whatever came before a frame is no answer to it.
+// A node that hears a frame start within the silence takes it for the tail of the one before, and drops it.
+// The wait lasts no longer than the longest frame, so that a node that babbles cannot hold back a stop.
 int TClsModbus::Send(const QByteArray& frame)
 {
-    TakeReceived();
-    return Port.Write(frame);
+    const int baudRate = Port.BaudRate();
+    const auto silence = Silence(baudRate);
+    const std::chrono::microseconds longestFrame(1'000'000LL * kMaxFrameLength * kBitsPerCharacter /
+                                                 baudRate);
+    // Whatever came before a frame is no answer to it.
+    return Port.Write(frame, {.silence = silence,
+                              .patience = longestFrame + silence,
+                              .beforeSending = [this] { TakeReceived(); }});
 }
 
 TModbusResult TClsModbus::Query(const QByteArray& request, QByteArray* reply)

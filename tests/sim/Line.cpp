@@ -138,7 +138,10 @@ void Line::Behave()
 void Line::SendNoise(const Bytes& bytes)
 {
     const auto lock = CatchUp();
-    outgoing.push_back({Clock::now(), bytes});
+    const auto now = Clock::now();
+    outgoing.push_back({now, bytes});
+    if (wireTime)
+        lineFreeAt = std::max(lineFreeAt.value_or(now), now);
     Transmit();
 }
 
@@ -146,6 +149,7 @@ void Line::TakeWireTime(bool on)
 {
     const auto lock = CatchUp();
     wireTime = on;
+    lineFreeAt.reset();
 }
 
 void Line::Unplug()
@@ -223,6 +227,8 @@ void Line::Listen()
 
     std::uint8_t block[512];
     for (ssize_t count = 0; master >= 0 && (count = read(master, block, sizeof block)) > 0;) {
+        if (heard.empty())
+            heardAt = now;
         heard.insert(heard.end(), block, block + count);
         lastHeard = now;
         while (heard.size() >= RequestLength(heard)) {
@@ -241,7 +247,8 @@ void Line::Listen()
 void Line::Handle(Bytes bytes, bool complete)
 {
     const bool intact = complete && Crc(bytes) == 0;
-    const Frame frame{std::move(bytes), static_cast<int>(Settings(master).c_ospeed), intact};
+    Frame frame{std::move(bytes), static_cast<int>(Settings(master).c_ospeed), intact, std::nullopt};
+    const auto end = Carry(frame);
     frames.push_back(frame);
     if (!intact)
         return;
@@ -257,13 +264,34 @@ void Line::Handle(Bytes bytes, bool complete)
             continue;
         if (!is(Fault::Exception)) {
             if (auto reply = node.Receive({frame.bytes.begin(), frame.bytes.end() - 2}))
-                Answer(frame, std::move(*reply), misbehaviour);
+                Answer(frame, end, std::move(*reply), misbehaviour);
         } else if (id == frame.Slave()) {
             constexpr std::uint8_t kDeviceFailure = 4;
-            Answer(frame,
+            Answer(frame, end,
                    {frame.bytes[0], static_cast<std::uint8_t>(frame.Function() | 0x80), kDeviceFailure}, {});
         }
     }
+}
+
+// The program's port sends its frames one after the other. Returns the moment at which the frame has been
+// heard whole.
+Line::Clock::time_point Line::Carry(Frame& frame)
+{
+    const auto now = Clock::now();
+    if (!wireTime)
+        return now;
+    const auto start = std::max(heardAt, requestsEnd);
+    if (lineFreeAt)
+        frame.silence = std::chrono::duration_cast<std::chrono::microseconds>(start - *lineFreeAt);
+    requestsEnd = start + WireTime(frame.bytes.size(), frame.baudRate);
+    lineFreeAt = std::max(lineFreeAt.value_or(requestsEnd), requestsEnd);
+    return requestsEnd;
+}
+
+Line::Clock::duration Line::WireTime(std::size_t bytes, int baudRate) const
+{
+    const std::chrono::duration<double> onWire(static_cast<double>(bytes) * kBitsPerByte / baudRate);
+    return std::chrono::duration_cast<Clock::duration>(onWire);
 }
 
 std::optional<Misbehaviour> Line::TakeMisbehaviour(const Frame& frame)
@@ -278,7 +306,8 @@ std::optional<Misbehaviour> Line::TakeMisbehaviour(const Frame& frame)
     return std::nullopt;
 }
 
-void Line::Answer(const Frame& request, Bytes reply, const std::optional<Misbehaviour>& misbehaviour)
+void Line::Answer(const Frame& request, Clock::time_point heardWhole, Bytes reply,
+                  const std::optional<Misbehaviour>& misbehaviour)
 {
     const auto is = [&](Fault fault) { return misbehaviour && misbehaviour->fault == fault; };
     if (is(Fault::WrongId))
@@ -293,12 +322,9 @@ void Line::Answer(const Frame& request, Bytes reply, const std::optional<Misbeha
     if (is(Fault::Long))
         reply.push_back(0x55);
 
-    auto due = Clock::now();
-    if (wireTime) {
-        const std::chrono::duration<double> onWire(static_cast<double>(request.bytes.size() + reply.size()) *
-                                                   kBitsPerByte / request.baudRate);
-        due += std::chrono::duration_cast<Clock::duration>(onWire);
-    }
+    auto due = heardWhole;
+    if (wireTime)
+        due += WireTime(reply.size(), request.baudRate);
     if (is(Fault::Split)) {
         const auto middle = reply.begin() + static_cast<long>(reply.size() / 2);
         outgoing.push_back({due, {reply.begin(), middle}});
@@ -307,6 +333,8 @@ void Line::Answer(const Frame& request, Bytes reply, const std::optional<Misbeha
     if (is(Fault::Split) || is(Fault::Late))
         due += misbehaviour->delay;
     outgoing.push_back({due, std::move(reply)});
+    if (wireTime)
+        lineFreeAt = std::max(*lineFreeAt, due);
 }
 
 // In order, as on a wire: a late reply holds back those behind it.

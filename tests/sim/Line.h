@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sim {
@@ -17,6 +18,9 @@ struct Frame {
     Bytes bytes;
     int baudRate = 0;
     bool intact = false; // complete, with the right CRC
+    // With wire time: from the end of the last byte that the line carried either way to this frame's first.
+    // Negative where the frame began while a reply was still on the wire. None for the first frame.
+    std::optional<std::chrono::microseconds> silence;
 
     int Slave() const { return bytes.at(0); }
     int Function() const { return bytes.at(1); }
@@ -76,8 +80,10 @@ public:
     // Bytes that nobody asked for.
     void SendNoise(const Bytes& bytes);
 
-    // Replies then come when a wire at the frame's rate would have brought them: after the request and the
-    // reply have crossed it, at ten bits a byte. Without this a pseudo-terminal takes no time at all.
+    // Then every byte takes its time on the line at the port's rate, ten bits a byte: a frame starts when
+    // the program wrote it, or when the frame it wrote before has left; a reply comes when its last byte
+    // would have, right after the request. Each frame records the silence before it. Without this a
+    // pseudo-terminal takes no time at all.
     void TakeWireTime(bool on);
 
     // The adapter disappears and returns; the nodes keep running.
@@ -99,8 +105,11 @@ private:
     void Wake() const;
     void Listen();
     void Handle(Bytes bytes, bool complete);
+    Clock::time_point Carry(Frame& frame);
+    Clock::duration WireTime(std::size_t bytes, int baudRate) const;
     std::optional<Misbehaviour> TakeMisbehaviour(const Frame& frame);
-    void Answer(const Frame& request, Bytes reply, const std::optional<Misbehaviour>& misbehaviour);
+    void Answer(const Frame& request, Clock::time_point heardWhole, Bytes reply,
+                const std::optional<Misbehaviour>& misbehaviour);
     void Transmit();
     void CloseTerminal();
 
@@ -114,6 +123,9 @@ private:
     std::vector<Frame> frames;
     std::vector<Misbehaviour> misbehaviours;
     Bytes heard;
+    Clock::time_point heardAt;                   // when the first byte of heard was read
+    Clock::time_point requestsEnd;               // the end of the last frame heard, on the wire
+    std::optional<Clock::time_point> lineFreeAt; // the end of the last byte that the line carried either way
     std::deque<Transmission> outgoing;
     Clock::time_point lastHeard;
     Clock::time_point lastAdvance = Clock::now();

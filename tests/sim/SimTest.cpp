@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <chrono>
+
+#include <unistd.h>
 
 using testing::ElementsAre;
 
@@ -58,6 +61,33 @@ TEST(SimulatedLine, NodesFollowBothBaudCommandsAndHearOnlyTheirOwnRate)
     EXPECT_EQ(send(9600, {0x80, 0x86, 0, 0, 0x0B, 0x01}), std::pair(38400, 115200));
     EXPECT_EQ(send(38400, {0x7D, 0x06, 0, 0, 0x0B, 0x06}), std::pair(115200, 115200));
     EXPECT_EQ(send(115200, {0x7D, 0x06, 0, 0, 0x0B, 0x03}), std::pair(19200, 19200));
+}
+
+TEST(SimulatedLine, WithWireTimeBytesTakeTheirTimeAndFramesKnowTheSilenceBeforeThem)
+{
+    using namespace std::chrono;
+    sim::Line line;
+    line.AddNode(1);
+    line.TakeWireTime(true);
+    const LibmodbusMaster master(line.Path(), 9600, 1);
+
+    // 8 bytes out and 7 back, at ten bits a byte.
+    std::uint16_t word = 0;
+    const auto start = steady_clock::now();
+    ASSERT_EQ(modbus_read_input_registers(master, 1009, 1, &word), 1);
+    EXPECT_GE(steady_clock::now() - start, microseconds(15 * 10 * 1'000'000 / 9600));
+
+    // Two frames in one write leave one right behind the other.
+    const std::uint8_t twoStops[] = {0x80, 0x85, 0x00, 0x0B, 0xFF, 0x00, 0xE2, 0x37,
+                                     0x80, 0x85, 0x00, 0x0B, 0xFF, 0x00, 0xE2, 0x37};
+    ASSERT_EQ(write(modbus_get_socket(master), twoStops, sizeof twoStops), 16);
+
+    const std::vector<sim::Frame> frames = line.Frames();
+    ASSERT_EQ(frames.size(), 3U);
+    EXPECT_FALSE(frames[0].silence);
+    EXPECT_TRUE(frames[1].intact);
+    EXPECT_GT(frames[1].silence, microseconds(0)); // after the reply
+    EXPECT_EQ(frames[2].silence, microseconds(0));
 }
 
 class SimulatedNode : public testing::Test {

@@ -1,0 +1,119 @@
+// The silence between frames, on a line whose bytes take their time, while the status thread polls.
+
+#include "tests/main/EditorOnLine.h"
+
+#include <QListWidget>
+
+#include <chrono>
+
+namespace {
+
+// 3.5 characters of 11 bits at 9600 baud. A node that hears a frame start sooner takes it for the tail of the
+// one before.
+constexpr std::chrono::microseconds kSilence(4010);
+
+// Every frame since the last call starts at least the silence after the last byte before it, whichever way
+// that went. Returns the texts of the frames.
+Texts ExpectSilenceBeforeEachFrame(sim::Line& line)
+{
+    Texts texts;
+    for (const sim::Frame& frame : line.Frames()) {
+        texts.push_back(frame.Text());
+        if (frame.silence) {
+            EXPECT_GE(*frame.silence, kSilence) << frame.Text() << " after " << texts.size() - 1;
+        }
+    }
+    line.TakeFrameTexts();
+    return texts;
+}
+
+class LineSilence : public MainOnLine {
+protected:
+    LineSilence() { line.TakeWireTime(true); }
+
+    Texts ExpectSilence() { return ExpectSilenceBeforeEachFrame(line); }
+
+    // Runs the function on the UI thread when the search asks that node for its program.
+    void WhileSearching(int id, const std::function<void()>& function)
+    {
+        const auto when = [=](const sim::Frame& frame) {
+            if (frame.Slave() == id && frame.Address() == 50)
+                QMetaObject::invokeMethod(qApp, function, Qt::QueuedConnection);
+            return false;
+        };
+        line.Misbehave({.fault = sim::Fault::Silence, .when = when});
+    }
+};
+
+class StepOnQuietLine : public EditorOnLine {
+protected:
+    StepOnQuietLine() { line.TakeWireTime(true); }
+};
+
+bool Holds(const Texts& frames, const std::string& frame)
+{
+    return std::ranges::find(frames, frame) != frames.end();
+}
+
+TEST_F(LineSilence, CommandsWaitForTheSilenceAfterAPollsReply)
+{
+    Connect({1, 2});
+    ExpectSilence();
+
+    // The status thread holds the line nearly all the time, so each command follows one of its replies.
+    Hold("btnCwXaxis");
+    AwaitStatus();
+    Release();
+    AwaitStatus();
+    EXPECT_TRUE(Holds(ExpectSilence(), "01 06 00 00 05 01"));
+
+    Press("btnStopYaxis");
+    AwaitStatus();
+    EXPECT_TRUE(Holds(ExpectSilence(), "01 06 00 00 05 02"));
+
+    EditParameter(12, "2");
+    AwaitStatus();
+    EXPECT_TRUE(Holds(ExpectSilence(), "01 06 00 00 0D 01"));
+
+    bool downloaded = false;
+    WhenDialogOpens("frmDownload", [&](QDialog& dialog) {
+        Click(Find(dialog, "rbtnNode"));
+        auto* targets = Find<QListWidget>(dialog, "ckbxDownList");
+        QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
+                          targets->visualItemRect(targets->item(1)).center());
+        Click(Find(dialog, "btnDownload"));
+        Click(Find(dialog, "btnClose"));
+        downloaded = true;
+    });
+    Menu("menuFileDownload");
+    ASSERT_TRUE(downloaded);
+    EXPECT_EQ(boxes.Take(), Texts({"Download completed successfully."}));
+    AwaitStatus();
+    const Texts download = ExpectSilence();
+    EXPECT_EQ(
+        std::ranges::count_if(download, [](const std::string& frame) { return frame.starts_with("02 10"); }),
+        53);
+}
+
+TEST_F(LineSilence, AnEmergencyStopDuringASearchWaitsForTheSilenceOnBothSides)
+{
+    Connect({2, 3});
+    Press("rbtnBroadcast");
+    Press("btnOpen");
+    WhileSearching(2, [this] { Press("btnStop_Bro"); });
+    OpenAndSearch();
+    EXPECT_EQ(Lines("lbxNodelist"), Texts({"Node 2", "Node 3"}));
+    EXPECT_TRUE(Holds(ExpectSilence(), "80 85 00 0B FF 00"));
+}
+
+TEST_F(StepOnQuietLine, AnEnteredStepWaitsForTheSilenceAfterAPollsReply)
+{
+    Connect();
+    ExpectSilenceBeforeEachFrame(line);
+    Enter(6, "TIM 1=250", "TIM 1=250");
+    AwaitStatus();
+    EXPECT_EQ(Requests(), "X6 Y6");
+    ExpectSilenceBeforeEachFrame(line);
+}
+
+} // namespace
