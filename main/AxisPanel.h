@@ -9,6 +9,7 @@ public:
 
     char axis = 'X';
     bool jogging = false; // the move that the held button started needs a stop at its release
+    int speed5Value = 1;  // as the speed-5 edit last reported it
 
     explicit AxisPanel(QWidget* parent);
     void SetAxis(char letter);

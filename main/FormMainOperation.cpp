@@ -10,6 +10,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace {
 
 // The two tick boxes that choose the axes of a command.
@@ -94,7 +96,11 @@ void TfrmMain::WireAxis(AxisPanel& panel)
 {
     const auto sendSpeed = [this, &panel] { WithPollingHeld([&] { SendSpeedSelect(panel); }); };
     Handle(panel.cbxSpdSel, &QComboBox::activated, this, sendSpeed);
-    Handle(panel.spnSpd, &QSpinBox::valueChanged, this, sendSpeed);
+    // Enter reports the value again even when it has not changed.
+    Handle(panel.spnSpd, &QSpinBox::valueChanged, this, [&panel, sendSpeed](int value) {
+        if (std::exchange(panel.speed5Value, value) != value)
+            sendSpeed();
+    });
     OnClick(panel.btnClr, [this, &panel] { WithPollingHeld([&] { MCore->ClearPosition(panel.axis); }); });
     // A stop goes out as the button goes down: one whose pointer slips off before the release still counts.
     Handle(panel.btnStop, &QAbstractButton::pressed, this,

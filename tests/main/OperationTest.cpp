@@ -214,6 +214,8 @@ TEST_F(Operation, Speed5StepsByItsRateWithinItsRangeAndIsSentWithEveryChange)
     EXPECT_EQ(Writes(),
               Texts({"01 10 00 01 00 03 06 61 02 00 00 00 01", "01 10 00 01 00 03 06 61 02 00 00 00 02",
                      "01 10 00 01 00 03 06 61 02 00 00 00 19"}));
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(Writes(), Texts());
     EXPECT_TRUE(Is("lbSpd5RateYaxis", "visible"));
 
     Pick("cbxSpd5Yaxis", "10");

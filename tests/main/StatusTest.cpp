@@ -213,6 +213,10 @@ TEST_F(Status, MessagesCanBeCopiedAndDeletedAndSurviveAChangeOfLanguage)
     EXPECT_EQ(TextOf("btnOpen") + TextOf("pnlYaxis") + TextOf("pnlProperty") + CellText("sgStatus", 0, 1),
               "통신 종료Y축 속성X축");
     EXPECT_EQ(Control("btnReset1")->toolTip(), "ZRK를 리셋합니다.");
+    // The table's "\n\r" is shown as the line break that it means.
+    EXPECT_EQ(TextOf("memo_Bro"),
+              "주의!\n긴급 정지나 리셋 버튼을 누를 경우 모터가 즉시 정지하게 되므로 고속에서 모터를 "
+              "구동 시에 주의하십시오.");
 
     QTest::keyClick(list, Qt::Key_Delete);
     Menu("menuLanEnglish");
