@@ -35,8 +35,20 @@ int PulseScale::ToPulses(double units) const
 
 std::optional<int> PulseScale::ToPulsesWithin(double units, Range pulses) const
 {
-    const bool within = units >= ToFloat(ToText(pulses.lowest)) && units <= ToFloat(ToText(pulses.highest));
-    if (!within)
+    return Limited(units, pulses, ToFloat(ToText(pulses.lowest)), ToFloat(ToText(pulses.highest)));
+}
+
+std::optional<int> PulseScale::ToPulsesWithinExact(double units, Range pulses) const
+{
+    // Reading back is monotonic, so every exact text of a count inside lies between those of the two ends.
+    const double lowest = std::min(ToFloat(ToText(pulses.lowest)), ToFloat(ToExactText(pulses.lowest)));
+    const double highest = std::max(ToFloat(ToText(pulses.highest)), ToFloat(ToExactText(pulses.highest)));
+    return Limited(units, pulses, lowest, highest);
+}
+
+std::optional<int> PulseScale::Limited(double units, Range pulses, double lowest, double highest) const
+{
+    if (!(units >= lowest && units <= highest))
         return std::nullopt;
     const int count = ToPulses(units);
     return pulses.Contains(count) ? count : std::clamp(count, kPositionRange.lowest, kPositionRange.highest);

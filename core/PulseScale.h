@@ -26,6 +26,13 @@ public:
     // move the other way; such a count is limited. A count within the range itself is never changed.
     std::optional<int> ToPulsesWithin(double units, Range pulses) const;
 
+    // The same for a text that ToExactText may have written: an end whose rounded text lies inside the range
+    // reaches out to its exact text. So each exact text of a count within the range is taken, as that count;
+    // a value beyond both texts of its end is refused, and a count beyond 24 bits is limited as above.
+    std::optional<int> ToPulsesWithinExact(double units, Range pulses) const;
+
 private:
+    std::optional<int> Limited(double units, Range pulses, double lowest, double highest) const;
+
     double ratio;
 };

@@ -49,7 +49,8 @@ double ToDecimal(QStringView text)
 int ReadValue(QStringView text, const Operand& operand, const PulseScale& scale, const QString& place)
 {
     if (operand.kind == Kind::Position) {
-        const std::optional<int> pulses = scale.ToPulsesWithin(ToDecimal(text), kPositionRange);
+        // Our own files write positions exactly, which may lie beyond an end's rounded text.
+        const std::optional<int> pulses = scale.ToPulsesWithinExact(ToDecimal(text), kPositionRange);
         if (!pulses)
             throw FileRefused(place + QString("%1 is no position on the node.").arg(text));
         return *pulses;

@@ -3,6 +3,9 @@
 #include "platform/NumberText.h"
 #include "tests/support/Support.h"
 
+#include <array>
+#include <random>
+
 namespace {
 
 TEST(PulseScale, DecimalsFollowTheRatio)
@@ -57,6 +60,57 @@ TEST(PulseScale, OnlyACountBeyond24BitsAtARoundedBoundIsLimited)
     };
     for (const auto& [numerator, denominator, range, units, pulses] : cases)
         EXPECT_EQ(PulseScale(numerator, denominator).ToPulsesWithin(units, range), pulses) << units;
+}
+
+// A data file writes each position with the decimals it needs to read back, which may go beyond the rounded
+// text of the range's end; what a person writes there is still limited or refused.
+TEST(PulseScale, AnExactTextReadsBackAndOtherValuesKeepTheRoundedBounds)
+{
+    const std::tuple<int, int, double, std::optional<int>> cases[] = {
+        // The high end rounds inwards to 2796202, the low one outwards to -2796203.
+        {3, 1, 2796202.3, 8388607},
+        {3, 1, 2796202.4, std::nullopt},
+        {3, 1, 2796202, 8388606},
+        {3, 1, -2796202.7, -8388608},
+        {3, 1, -2796203, -8388608},
+        {3, 1, -2796203.1, std::nullopt},
+        // Both ends inwards.
+        {6, 1, 1398101.2, 8388607},
+        {6, 1, 1398101.25, std::nullopt},
+        {6, 1, -1398101.3, -8388608},
+        {6, 1, -1398101.4, std::nullopt},
+        // Inwards at four decimals.
+        {65535, 1, 128.00194, 8388607},
+        {65535, 1, 128.00195, std::nullopt},
+        // Both ends outwards: the rounded texts stay the bounds.
+        {1000, 3, 25166, 8388607},
+        {1000, 3, 25166.01, std::nullopt},
+        {1000, 3, -25166, -8388608},
+        {1000, 3, -25166.01, std::nullopt},
+        {1, 1, 8388608, std::nullopt},
+        {1, 1, 1e300, std::nullopt},
+    };
+    for (const auto& [numerator, denominator, units, pulses] : cases)
+        EXPECT_EQ(PulseScale(numerator, denominator).ToPulsesWithinExact(units, kPositionRange), pulses)
+            << numerator << "/" << denominator << " " << units;
+}
+
+TEST(PulseScale, EveryExactTextOfThe24BitsReadsBackAtAnyScale)
+{
+    std::mt19937 random(7340033);
+    const auto ends = std::to_array({kPositionRange.lowest, kPositionRange.lowest + 1, 0,
+                                     kPositionRange.highest - 1, kPositionRange.highest});
+    for (int round = 0; round < 4000; ++round) {
+        const auto numerator = 1 + static_cast<int>(random() % 65535);
+        const auto denominator = 1 + static_cast<int>(random() % 65535);
+        const PulseScale scale(numerator, denominator);
+        const int random24 = kPositionRange.lowest + static_cast<int>(random() % (1U << 24));
+        for (const int pulses : {ends[round % ends.size()], random24}) {
+            const QString text = scale.ToExactText(pulses);
+            EXPECT_EQ(scale.ToPulsesWithinExact(ToFloat(text), kPositionRange), pulses)
+                << numerator << "/" << denominator << " " << text.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Data files without the window: what is saved comes back, and what is damaged is refused.
 
 #include "download/DataFile.h"
+#include "core/StepCodec.h"
 #include "download/StepTexts.h"
 #include "platform/NumberText.h"
 #include "platform/XmlTree.h"
@@ -11,11 +12,56 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <random>
+#include <sstream>
 
 using enum TPrgmCommand;
 
 namespace {
+
+// Where the sample program keeps its positions, in the low 24 bits of these words, and the last rows of its
+// circle and arcs, which hold their deceleration points.
+constexpr std::pair<int, char> kPositionWords[] = {
+    {0, 'X'}, {0, 'Y'}, {1, 'X'}, {1, 'Y'}, {3, 'X'}, {3, 'Y'},  {4, 'X'},  {6, 'X'},
+    {6, 'Y'}, {7, 'X'}, {7, 'Y'}, {9, 'X'}, {9, 'Y'}, {10, 'X'}, {10, 'Y'}, {22, 'X'},
+};
+constexpr int kDecelPointSteps[] = {5, 8, 11};
+
+struct Scale {
+    int numerator;
+    int denominator;
+};
+
+std::ostream& operator<<(std::ostream& out, Scale scale)
+{
+    return out << scale.numerator << "/" << scale.denominator;
+}
+
+// The sample node with other pulse scales, and each position and deceleration point from the functions.
+sample::Registers Varied(Scale x, Scale y, const std::function<int()>& position,
+                         const std::function<int()>& point)
+{
+    sample::Registers registers = sample::Node();
+    registers[1118] = static_cast<std::uint16_t>(x.numerator);
+    registers[1119] = static_cast<std::uint16_t>(x.denominator);
+    registers[1136] = static_cast<std::uint16_t>(y.numerator);
+    registers[1137] = static_cast<std::uint16_t>(y.denominator);
+    for (const auto& [step, axis] : kPositionWords) {
+        const std::uint32_t word = sample::Word(registers, step, axis);
+        sample::SetWord(registers, step, axis,
+                        (word & 0xFF000000) | (static_cast<std::uint32_t>(position()) & 0xFFFFFF));
+    }
+    // X holds the low 24 bits, Y the top byte in its bits 16-23.
+    for (const int step : kDecelPointSteps) {
+        const auto value = static_cast<std::uint32_t>(point());
+        const std::uint32_t wordX = sample::Word(registers, step, 'X');
+        const std::uint32_t wordY = sample::Word(registers, step, 'Y');
+        sample::SetWord(registers, step, 'X', (wordX & 0xFF000000) | (value & 0xFFFFFF));
+        sample::SetWord(registers, step, 'Y', (wordY & 0xFF00FFFF) | (value >> 24 << 16));
+    }
+    return registers;
+}
 
 class DataFile : public testing::Test {
 protected:
@@ -51,6 +97,39 @@ protected:
         } catch (const XmlError&) {
             return "no XML";
         }
+    }
+
+    // Saves the node that these registers make and opens the file again. Every word that a download of it
+    // would send must be the word that the node held.
+    void ExpectTheSameWords(const sample::Registers& registers, const std::string& what)
+    {
+        const QString path = Path("varied.dat");
+        const TNodeData source = sample::NodeData(registers);
+        SaveDataFile(path, source);
+        TNodeData loaded;
+        try {
+            loaded = LoadDataFile(path);
+        } catch (const Error& error) {
+            ADD_FAILURE() << what << ": " << error.what();
+            return;
+        }
+        EXPECT_EQ(loaded.AxisX, source.AxisX) << what;
+        EXPECT_EQ(loaded.AxisY, source.AxisY) << what;
+        Texts differences;
+        for (int step = 0; step < kProgramSteps; ++step) {
+            for (const char axis : kAxes) {
+                const ProgramWord sent = EncodeWord(loaded.Program[step], axis);
+                const std::uint32_t held = sample::Word(registers, step, axis);
+                if (sent != held)
+                    differences.push_back(QString("step %1 %2: %3 for %4")
+                                              .arg(step)
+                                              .arg(axis)
+                                              .arg(sent, 8, 16, QChar(u'0'))
+                                              .arg(held, 8, 16, QChar(u'0'))
+                                              .toStdString());
+            }
+        }
+        EXPECT_THAT(differences, testing::IsEmpty()) << what;
     }
 
     QTemporaryDir folder;
@@ -308,6 +387,58 @@ TEST(PositionText, HasTheDecimalsThatItNeedsToReadBack)
     for (const auto& [numerator, denominator, pulses, text] : cases) {
         EXPECT_EQ(PulseScale(numerator, denominator).ToExactText(pulses), text) << pulses;
         EXPECT_EQ(PulseScale(numerator, denominator).ToPulses(ToFloat(text)), pulses);
+    }
+}
+
+// The texts of a range's ends are rounded to the decimals that the scale shows, inwards or outwards; the file
+// holds the exact texts, which lie beyond an end that rounds inwards.
+TEST_F(DataFile, TheEndsOfTheRangeOpenAsTheyWereSavedAtEveryScale)
+{
+    const Scale scales[] = {
+        {3, 1},     // the low end rounds outwards, the high end inwards
+        {7, 1},     // the same
+        {65535, 1}, // the same, with four decimals
+        {100, 7},   // the same, with a ratio that has a fraction
+        {6, 1},     // both inwards
+        {1000, 3},  // both outwards
+        {2, 1},     // the low end exact, the high end outwards
+        {1, 1},     {1, 65535}, {10, 1}, {65535, 65534},
+    };
+    const int positions[] = {kPositionRange.lowest,      kPositionRange.lowest + 1, -1, 0, 1,
+                             kPositionRange.highest - 1, kPositionRange.highest};
+    for (const Scale scale : scales) {
+        for (const int pulses : positions) {
+            std::ostringstream what;
+            what << "scale " << scale << ", " << pulses << " pulses";
+            const auto same = [&] { return pulses; };
+            ExpectTheSameWords(Varied(scale, scale, same, same), what.str());
+        }
+    }
+}
+
+TEST_F(DataFile, ASweepOfScalesAndPositionsOpensAsItWasSaved)
+{
+    std::mt19937 random(20260311);
+    // Near either end as often as anywhere between.
+    const auto pick = [&](int lowest, int highest) {
+        const auto spread = static_cast<unsigned>(highest - lowest);
+        switch (random() % 4) {
+        case 0:
+            return lowest + static_cast<int>(random() % 3);
+        case 1:
+            return highest - static_cast<int>(random() % 3);
+        default:
+            return lowest + static_cast<int>(random() % (spread + 1));
+        }
+    };
+    for (int round = 0; round < 150; ++round) {
+        const Scale x{pick(1, 65535), pick(1, 65535)};
+        const Scale y{pick(1, 65535), pick(1, 65535)};
+        std::ostringstream what;
+        what << "round " << round << ", X " << x << ", Y " << y;
+        const auto position = [&] { return pick(kPositionRange.lowest, kPositionRange.highest); };
+        const auto point = [&] { return static_cast<int>(random()); };
+        ExpectTheSameWords(Varied(x, y, position, point), what.str());
     }
 }
 

@@ -78,18 +78,28 @@ inline Registers Node()
     return registers;
 }
 
-// The same as the core holds it after a connect.
-inline TNodeData NodeData()
+// The program word of a step as the node's registers hold it.
+inline std::uint32_t Word(const Registers& registers, int step, char axis)
 {
-    const Registers registers = Node();
+    const int address = (axis == 'X' ? 50 : 450) + 2 * step;
+    return std::uint32_t{registers[address]} << 16 | registers[address + 1];
+}
+
+inline void SetWord(Registers& registers, int step, char axis, std::uint32_t word)
+{
+    const int address = (axis == 'X' ? 50 : 450) + 2 * step;
+    registers[address] = static_cast<std::uint16_t>(word >> 16);
+    registers[address + 1] = static_cast<std::uint16_t>(word);
+}
+
+// The same as the core holds it after a connect.
+inline TNodeData NodeData(const Registers& registers = Node())
+{
     TNodeData node;
     for (const char axis : kAxes)
         ReadSettings(node.Axis(axis), axis, 0, registers);
-    const auto word = [&](int address) {
-        return std::uint32_t{registers[address]} << 16 | registers[address + 1];
-    };
     for (int step = 0; step < kProgramSteps; ++step) {
-        node.Program[step] = DecodeWords(word(50 + 2 * step), word(450 + 2 * step));
+        node.Program[step] = DecodeWords(Word(registers, step, 'X'), Word(registers, step, 'Y'));
         node.Program[step].StepNo = static_cast<std::uint8_t>(step);
     }
     return node;
