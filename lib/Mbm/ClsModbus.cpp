@@ -212,7 +212,7 @@ void TClsModbus::Broadcast(const QByteArray& frame)
     bool sent = false;
     for (int attempt = 0; attempt < kAttempts && !sent && IsConnected(); ++attempt) {
         WaitForSilence();
-        sent = Send(frame) == frame.size();
+        sent = Send(frame, true) == frame.size();
     }
     if (sent) {
         TRACE_IN(kWriteData, "Broadcast command, %s not need a response",
@@ -239,16 +239,17 @@ void TClsModbus::WaitForSilence()
 }
 
 // A node that hears a frame start within the silence takes it for the tail of the one before, and drops it.
-// The wait lasts no longer than the longest frame, so that a node that babbles cannot hold back a stop.
-int TClsModbus::Send(const QByteArray& frame)
+// The wait lasts no longer than the longest frame, so that a node that babbles cannot hold back a stop, and
+// after a broadcast's own wait for silence no longer than the silence.
+int TClsModbus::Send(const QByteArray& frame, bool lineChecked)
 {
+    using std::chrono::microseconds;
     const int baudRate = Port.BaudRate();
-    const auto silence = Silence(baudRate);
-    const std::chrono::microseconds longestFrame(1'000'000LL * kMaxFrameLength * kBitsPerCharacter /
-                                                 baudRate);
+    const microseconds silence = Silence(baudRate);
+    const microseconds longestFrame(1'000'000LL * kMaxFrameLength * kBitsPerCharacter / baudRate);
     // Whatever came before a frame is no answer to it.
     return Port.Write(frame, {.silence = silence,
-                              .patience = longestFrame + silence,
+                              .patience = (lineChecked ? microseconds(0) : longestFrame) + silence,
                               .beforeSending = [this] { TakeReceived(); }});
 }
 

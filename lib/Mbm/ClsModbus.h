@@ -52,7 +52,7 @@ private:
     TModbusResult WriteFrame(const QByteArray& frame);
     void Broadcast(const QByteArray& frame);
     void WaitForSilence();
-    int Send(const QByteArray& frame);
+    int Send(const QByteArray& frame, bool lineChecked = false);
     TModbusResult Query(const QByteArray& request, QByteArray* reply = nullptr);
     void Await(Attempt& attempt, double longestMs);
     QByteArray TakeReceived();
