@@ -119,7 +119,9 @@ bool TfrmMain::PollNode(int node, const QByteArray& request)
         MarkFailed(node);
     if (FStop || !FPort->IsOpen() || closing)
         return true;
-    Pause(FPollDelayInUse);
+    // A request that the port did not take has had no exchange to pause after.
+    if (sent)
+        Pause(FPollDelayInUse);
     return false;
 }
 

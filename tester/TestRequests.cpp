@@ -142,14 +142,20 @@ void TRxBuffer::Wake()
 QByteArray TRxBuffer::Take()
 {
     const std::lock_guard guard(lock);
-    woken = false;
     return std::exchange(bytes, {});
+}
+
+void TRxBuffer::BeginWait()
+{
+    const std::lock_guard guard(lock);
+    woken = false;
 }
 
 bool TRxBuffer::WaitForLength(int length, std::chrono::microseconds patience)
 {
     std::unique_lock guard(lock);
     changed.wait_for(guard, patience, [&] { return bytes.size() == length || woken; });
+    woken = false;
     return bytes.size() == length;
 }
 
@@ -159,6 +165,8 @@ QByteArray AwaitReply(TRxBuffer& buffer, const QByteArray& request, int timeoutM
     const int expected = ExpectedReplyLength(request);
     TTimeCounter clock;
     clock.Start();
+    // A close before this wait is seen by lineGone, not by a wake-up.
+    buffer.BeginWait();
     for (;;) {
         pump();
         const auto left = std::chrono::duration<double, std::milli>(timeoutMs - clock.Elapsed(false));

@@ -53,12 +53,15 @@ std::optional<QByteArray> BaudChangeFrame(int baudRate);
 class TRxBuffer {
 public:
     void Append(const QByteArray& block);
-    // Ends a wait under way, as when the port has closed.
+    // Ends the reply wait under way, as when the port has closed. A wake-up belongs to that wait alone: one
+    // left over from a close between waits would keep every pass of the next wait awake.
     void Wake();
     QByteArray Take();
 
+    // Each reply wait starts here, which forgets a wake-up that came before it.
+    void BeginWait();
     // Returns true as soon as it holds exactly that many bytes, and false when the time has passed or
-    // Wake was called first.
+    // Wake was called. One call takes the wake-up, so that the next sleeps again.
     bool WaitForLength(int length, std::chrono::microseconds patience);
 
 private:

@@ -156,6 +156,22 @@ TEST_F(ReplyWait, ALineThatHasGoneEndsTheWaitAtOnce)
     EXPECT_LT(ms, 1000);
 }
 
+// A wait sleeps up to 10 ms between pumps; one that a stale wake-up kept awake would pump without end.
+TEST_F(ReplyWait, AWakeUpEndsOneSleepOfTheWaitUnderWayAndNoneOfALaterWait)
+{
+    buffer.Wake();
+    EXPECT_TRUE(Await(100).first.isEmpty());
+    EXPECT_LE(pumps, 3 * 100 / 10);
+
+    pumps = 0;
+    sender = std::jthread([this] {
+        std::this_thread::sleep_for(50ms);
+        buffer.Wake();
+    });
+    EXPECT_TRUE(Await(200).first.isEmpty());
+    EXPECT_LE(pumps, 3 * 200 / 10);
+}
+
 TEST(MessageLog, ShowsTheNewestFirstAndDeletesAnyRows)
 {
     TMessageLog log;

@@ -2,9 +2,12 @@
 
 #include "tests/tester/PorvaneOnLine.h"
 
+#include <QAbstractEventDispatcher>
+
 using testing::Each;
 using testing::HasSubstr;
 using testing::Not;
+using testing::SizeIs;
 using testing::StartsWith;
 
 namespace {
@@ -12,6 +15,34 @@ namespace {
 class TestRun : public PorvaneOnLine {
 protected:
     int FramesHeard() { return static_cast<int>(line.Frames().size()); }
+};
+
+// How often the window handled its messages in each reply wait of a run, from a request's line to its
+// reply's. A wait that nothing wakes does so about once in each 10 ms.
+class PumpsInEachWait {
+public:
+    explicit PumpsInEachWait(const QAbstractItemModel& log)
+    {
+        QObject::connect(&log, &QAbstractItemModel::rowsInserted, &context, [this, &log] {
+            waiting = log.index(0, 0).data().toString().startsWith("Tx");
+            if (waiting)
+                pumps.push_back(0);
+        });
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &context,
+                         [this] {
+                             if (waiting)
+                                 ++pumps.back();
+                         });
+    }
+
+    // So far in the wait under way.
+    int InThisWait() const { return pumps.back(); }
+    std::vector<int> Take() { return std::exchange(pumps, {}); }
+
+private:
+    QObject context;
+    bool waiting = false;
+    std::vector<int> pumps;
 };
 
 TEST_F(TestRun, SearchTicksExactlyTheNodesThatAnswer)
@@ -129,14 +160,93 @@ TEST_F(TestRun, ARequestThatThePortDidNotTakeCountsAsAFailure)
     Start();
     Open();
     Tick({1});
+    pauses.Take();
     line.Stall(true);
     Run(1);
-    line.Stall(false);
     EXPECT_THAT(Log(), Each(StartsWith("Tx : ")));
     EXPECT_EQ(Log().size(), 5U);
     EXPECT_EQ(Result(1), "Fail");
     EXPECT_EQ(StatusLines()[1], "Error Count : 5");
+    // Neither a wait nor the pause after an exchange.
+    EXPECT_EQ(pauses.Take(), std::vector<int>());
     boxes.Take();
+
+    // The search logs nothing for such a node, and keeps its fixed pause after each one.
+    Tick({1});
+    Press("btnSearch");
+    line.Stall(false);
+    EXPECT_EQ(Log().size(), 5U);
+    EXPECT_FALSE(Ticked(1));
+    EXPECT_EQ(pauses.Take(), std::vector<int>(16, 100));
+}
+
+TEST_F(TestRun, AWaitSleepsBetweenItsPumpsAfterACloseALostAdapterAndAnotherRate)
+{
+    constexpr int kTimeoutMs = 300;
+    Start();
+    Open({.resTimeout = kTimeoutMs});
+    Press("ckbxStopError");
+    PumpsInEachWait pumps(window->Messages());
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        int baud = 9600;
+    } cases[] = {
+        {"before any close", [] {}},
+        {"closed", [this] { Menu("menuClose"); }},
+        {"unplugged",
+         [this] {
+             line.Unplug();
+             ASSERT_TRUE(PumpUntil([this] { return !Is("lightConnect", "lit"); }));
+             line.Plug();
+         }},
+        {"closed, then opened at another rate", [this] { Menu("menuClose"); }, 19200},
+        {"another rate while open", [] {}, 38400},
+    };
+    for (const auto& [what, before, baud] : cases) {
+        SCOPED_TRACE(what);
+        before();
+        if (!Is("lightConnect", "lit") || baud != 9600)
+            Open({.baud = baud, .resTimeout = kTimeoutMs});
+        // Node 1 is silent, and Stop On Error ends the run with its first time-out.
+        Tick({1});
+        Run(1);
+        EXPECT_EQ(Log()[0], "Rx :  -> Timeout");
+        EXPECT_EQ(boxes.Take(), Texts({"End of test"}));
+        const std::vector<int> waits = pumps.Take();
+        ASSERT_THAT(waits, SizeIs(1));
+        // One that spins pumps thousands of times.
+        EXPECT_LE(waits[0], 3 * kTimeoutMs / 10);
+    }
+}
+
+TEST_F(TestRun, ACloseDuringAWaitEndsItAtOnceAndTheWaitAfterReopeningSleeps)
+{
+    constexpr int kTimeoutMs = 300;
+    Start();
+    Open({.resTimeout = 60'000});
+    Tick({1});
+    PumpsInEachWait pumps(window->Messages());
+    int pumpsAtTheClose = 0;
+    Meanwhile([this] { return FramesHeard() >= 1; },
+              [&] {
+                  pumpsAtTheClose = pumps.InThisWait();
+                  Menu("menuClose");
+              });
+    Run(100);
+    EXPECT_EQ(Log()[0], "Rx :  -> Timeout");
+    EXPECT_EQ(boxes.Take(), Texts({"End of test"}));
+    std::vector<int> waits = pumps.Take();
+    ASSERT_THAT(waits, SizeIs(1));
+    EXPECT_LE(waits[0] - pumpsAtTheClose, 1) << "the wait went on after the port had closed";
+
+    Open({.resTimeout = kTimeoutMs});
+    Press("ckbxStopError");
+    Run(1);
+    EXPECT_EQ(boxes.Take(), Texts({"End of test"}));
+    waits = pumps.Take();
+    ASSERT_THAT(waits, SizeIs(1));
+    EXPECT_LE(waits[0], 3 * kTimeoutMs / 10);
 }
 
 TEST_F(TestRun, StopEndsTheRunAfterTheExchangeUnderWay)
