@@ -9,6 +9,7 @@
 #include "lib/Mbm/Crc.h"
 #include "lib/Mbm/TimeCounter.h"
 #include "platform/ConfigSection.h"
+#include "platform/SerialPort.h"
 #include "platform/widgets/Look.h"
 #include "tester/MessageLog.h"
 #include "tester/MessageView.h"
@@ -30,11 +31,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -73,11 +76,17 @@ void TimeWrites(std::vector<double>& milliseconds, Write write)
     }
 }
 
+// libmodbus sends a request as soon as the reply to the one before is in, which a node that keeps to the
+// silence between frames would drop. Here it gets the same silence before each request as our link keeps, so
+// that the ratio shows what the link itself costs.
 void SingleRegisterWrite()
 {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::microseconds kSilence(1750); // more than 3.5 characters at this rate
     const LibmodbusSlave slave(1);
     std::vector<double> ours;
     std::vector<double> theirs;
+    std::vector<double> theirsAtOnce;
     // In turns, so that a change in the machine's load meets both.
     for (int round = 0; round < 25; ++round) {
         {
@@ -87,10 +96,18 @@ void SingleRegisterWrite()
                        [&](int value) { return link.WriteData(1, fnWriteRegister, 1105, value) == mrOk; });
         }
         const LibmodbusMaster master(slave.Path(), kBaudRate, 1);
-        TimeWrites(theirs, [&](int value) { return modbus_write_register(master, 1105, value) == 1; });
+        Clock::time_point quietAt = Clock::now();
+        TimeWrites(theirs, [&](int value) {
+            std::this_thread::sleep_until(quietAt);
+            const bool written = modbus_write_register(master, 1105, value) == 1;
+            quietAt = Clock::now() + kSilence;
+            return written;
+        });
+        TimeWrites(theirsAtOnce, [&](int value) { return modbus_write_register(master, 1105, value) == 1; });
     }
-    std::printf("Single-register write, median: ours %.1f us, libmodbus %.1f us\n", Median(ours) * 1000,
-                Median(theirs) * 1000);
+    std::printf("Single-register write, median: ours %.1f us, libmodbus %.1f us with the silence before it, "
+                "%.1f us without\n",
+                Median(ours) * 1000, Median(theirs) * 1000, Median(theirsAtOnce) * 1000);
     Report("Single-register write against libmodbus", Median(ours) / Median(theirs), 2.5, "x");
 }
 
@@ -133,6 +150,39 @@ void TestToolWaiting()
             buffer, request, 700, [] { QCoreApplication::processEvents(); }, [] { return false; });
     };
     Report("Processor, the test tool waiting for a reply", ProcessorShare(wait), 2, "%");
+
+    // The first wait after the port has closed, with the port wired as the test tool's window wires it.
+    // Nothing answers on this line.
+    sim::Line line;
+    SerialPort port({.received = [&](const QByteArray& block) { buffer.Append(block); },
+                     .closed = [&] { buffer.Wake(); }},
+                    SerialPort::ModemLines::Off);
+    const auto waitOnPort = [&] {
+        if (port.Write(request) != request.size())
+            throw std::runtime_error("The port did not take the request.");
+        AwaitReply(
+            buffer, request, 700, [] { QCoreApplication::processEvents(); }, [&] { return !port.IsOpen(); });
+    };
+    const auto reopen = [&](int baudRate) {
+        port.Close();
+        port.Configure(QString::fromStdString(line.Path()), baudRate);
+        port.Open();
+    };
+    reopen(9600);
+    reopen(9600);
+    Report("Processor, the same after a close and reopen", ProcessorShare(waitOnPort), 2, "%");
+    reopen(19200);
+    Report("Processor, the same after reopening at 19200", ProcessorShare(waitOnPort), 2, "%");
+    line.Unplug();
+    TTimeCounter unplugged;
+    while (port.IsOpen()) {
+        if (unplugged.Elapsed() > 10'000)
+            throw std::runtime_error("The port did not see the adapter go.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    line.Plug();
+    port.Open();
+    Report("Processor, the same after a lost adapter", ProcessorShare(waitOnPort), 2, "%");
 }
 
 double ResidentMiB()
