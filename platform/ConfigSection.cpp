@@ -7,6 +7,10 @@
 #include <QList>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
 
 // Not QSettings, which reorders keys, drops comments and reads "\" and "," in a value as its own syntax.
 // The file is kept as bytes: users edit it by hand, on Windows in their own code page, and a comment in
@@ -63,14 +67,31 @@ QString NameText(const Lines& lines, qsizetype index)
 struct Content {
     Lines lines;
     bool readable = true;
+    // Notepad's "Unicode" is UTF-16 with a byte order mark. Such a file is worked on as UTF-8 and written
+    // back as it came, since a line of single bytes would spoil it.
+    std::optional<QStringConverter::Encoding> utf16;
 };
 
 Content Read(const QString& path)
 {
     QFile file(path);
-    if (file.open(QFile::ReadOnly))
-        return {Split(file.readAll())};
-    return {{}, !file.exists()};
+    if (!file.open(QFile::ReadOnly))
+        return {{}, !file.exists(), {}};
+    const QByteArray bytes = file.readAll();
+    const auto encoding = QStringConverter::encodingForData(bytes);
+    if (encoding != QStringConverter::Utf16LE && encoding != QStringConverter::Utf16BE)
+        return {Split(bytes), true, {}};
+    QStringDecoder decode(*encoding);
+    return {Split(QString(decode(bytes)).toUtf8()), true, encoding};
+}
+
+QByteArray Encoded(const Content& content)
+{
+    const QByteArray bytes = Join(content.lines);
+    if (!content.utf16)
+        return bytes;
+    QStringEncoder encode(*content.utf16, QStringEncoder::Flag::WriteBom);
+    return encode(QString::fromUtf8(bytes));
 }
 
 bool SameName(const QString& text, const QString& name)
@@ -169,7 +190,7 @@ void ConfigSection::Write(const QString& key, const QString& value) const
     QSaveFile saved(file);
     saved.setDirectWriteFallback(true);
     if (saved.open(QFile::WriteOnly)) {
-        saved.write(Join(lines));
+        saved.write(Encoded(content));
         saved.commit();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -19,6 +20,13 @@ const std::string kNewLine = "\n";
 // Korean in the Windows code page: "한글", "포트", "메모", and a character whose second byte is an ASCII "A".
 const std::string kCp949Comment = "; \xC7\xD1\xB1\xDB \xC6\xF7\xC6\xAE \x81\x41";
 const std::string kCp949Value = "\xB8\xDE\xB8\xF0";
+
+// As Notepad saves "Unicode": UTF-16, little-endian, with a byte order mark.
+std::string Utf16(const char* text)
+{
+    QStringEncoder encode(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return QByteArray(encode(QString::fromUtf8(text))).toStdString();
+}
 
 class ConfigFile : public testing::Test {
 protected:
@@ -90,6 +98,10 @@ TEST_F(ConfigFile, AWriteChangesOnlyItsOwnKeysLine)
          "COM3", "[QUILLANBERRY]\r\nPort=COM3\r\n"},
         {"byte order mark", "\xEF\xBB\xBF[Quillanberry]\r\nPort=COM1\r\n", "Quillanberry", "Port", "COM3",
          "\xEF\xBB\xBF[Quillanberry]\r\nPort=COM3\r\n"},
+        {"UTF-16, key present", Utf16("; 한글\r\n[Quillanberry]\r\nPort=COM1\r\n"), "Quillanberry", "Port",
+         "COM3", Utf16("; 한글\r\n[Quillanberry]\r\nPort=COM3\r\n")},
+        {"UTF-16, section absent", Utf16("[Porvane]\r\nPort=COM4\r\n"), "Quillanberry", "Port", "COM3",
+         Utf16("[Porvane]\r\nPort=COM4\r\n[Quillanberry]\r\nPort=COM3\r\n")},
     };
     for (const auto& [what, before, section, key, value, after] : cases) {
         SCOPED_TRACE(what);
