@@ -87,7 +87,7 @@ Content Read(const QString& path)
 
 QByteArray Encoded(const Content& content)
 {
-    const QByteArray bytes = Join(content.lines);
+    QByteArray bytes = Join(content.lines);
     if (!content.utf16)
         return bytes;
     QStringEncoder encode(*content.utf16, QStringEncoder::Flag::WriteBom);
