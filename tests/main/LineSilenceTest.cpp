@@ -12,18 +12,18 @@ namespace {
 // one before.
 constexpr std::chrono::microseconds kSilence(4010);
 
-// Every frame since the last call starts at least the silence after the last byte before it, whichever way
-// that went. Returns the texts of the frames.
-Texts ExpectSilenceBeforeEachFrame(sim::Line& line)
+// Each frame starts at least the silence after the last byte before it, whichever way that went. Returns the
+// texts of the frames.
+Texts ExpectSilenceBeforeEachFrame(const std::vector<sim::Frame>& frames)
 {
     Texts texts;
-    for (const sim::Frame& frame : line.Frames()) {
+    for (const sim::Frame& frame : frames) {
         texts.push_back(frame.Text());
         if (frame.silence) {
             EXPECT_GE(*frame.silence, kSilence) << frame.Text() << " after " << texts.size() - 1;
         }
     }
-    line.TakeFrameTexts();
+    EXPECT_FALSE(frames.empty());
     return texts;
 }
 
@@ -31,7 +31,22 @@ class LineSilence : public MainOnLine {
 protected:
     LineSilence() { line.TakeWireTime(true); }
 
-    Texts ExpectSilence() { return ExpectSilenceBeforeEachFrame(line); }
+    // Of the frames since the last call, which are then forgotten.
+    Texts ExpectSilence()
+    {
+        const Texts texts = ExpectSilenceBeforeEachFrame(line.Frames());
+        line.TakeFrameTexts();
+        return texts;
+    }
+
+    // As Connect, but the search's own frames are kept for the check.
+    void ConnectOnQuietLine(const std::set<int>& ids)
+    {
+        AddNodes(ids);
+        Start();
+        OpenAndSearch();
+        AwaitStatus();
+    }
 
     // Runs the function on the UI thread when the search asks that node for its program.
     void WhileSearching(int id, const std::function<void()>& function)
@@ -57,7 +72,7 @@ bool Holds(const Texts& frames, const std::string& frame)
 
 TEST_F(LineSilence, CommandsWaitForTheSilenceAfterAPollsReply)
 {
-    Connect({1, 2});
+    ConnectOnQuietLine({1, 2});
     ExpectSilence();
 
     // The status thread holds the line nearly all the time, so each command follows one of its replies.
@@ -97,7 +112,8 @@ TEST_F(LineSilence, CommandsWaitForTheSilenceAfterAPollsReply)
 
 TEST_F(LineSilence, AnEmergencyStopDuringASearchWaitsForTheSilenceOnBothSides)
 {
-    Connect({2, 3});
+    ConnectOnQuietLine({2, 3});
+    ExpectSilence();
     Press("rbtnBroadcast");
     Press("btnOpen");
     WhileSearching(2, [this] { Press("btnStop_Bro"); });
@@ -108,12 +124,16 @@ TEST_F(LineSilence, AnEmergencyStopDuringASearchWaitsForTheSilenceOnBothSides)
 
 TEST_F(StepOnQuietLine, AnEnteredStepWaitsForTheSilenceAfterAPollsReply)
 {
-    Connect();
-    ExpectSilenceBeforeEachFrame(line);
+    Start();
+    OpenAndSearch();
+    AwaitStatus();
+    ExpectSilenceBeforeEachFrame(line.Frames());
+    line.TakeFrameTexts();
+
     Enter(6, "TIM 1=250", "TIM 1=250");
     AwaitStatus();
+    ExpectSilenceBeforeEachFrame(line.Frames());
     EXPECT_EQ(Requests(), "X6 Y6");
-    ExpectSilenceBeforeEachFrame(line);
 }
 
 } // namespace
