@@ -53,6 +53,7 @@ void TfrmMain::SetWindowCaptions()
         {f.lbReg_Bro, txStepNo}, {f.btnPrgmRun_Bro, txRun}, {f.btnPrgmStep_Bro, txStep},
         {f.btnPrgmPause_Bro, txProgramPause}, {f.btnPrgmStop_Bro, txProgramStop},
         {f.lbStop_Bro, txEmergencyStop}, {f.btnStop_Bro, txEmergencyStop}, {f.btnReset_Bro, txReset},
+        {f.memo_Bro, txBroadcastCaution},
     });
     SetCaptions(Language->TextList, {
         {f.lbConnect, txConnect}, {f.lbNodeList, txNodeList},
@@ -64,8 +65,6 @@ void TfrmMain::SetWindowCaptions()
         {f.pnlProperty, txProperty}, {f.pnlMessage, txMessage},
     }, " ");
     // clang-format on
-    // The caution breaks its lines with "\n\r", and a label draws each "\r" as a blank.
-    f.memo_Bro->setText(QString(Text(txBroadcastCaution)).replace("\n\r", "\n"));
     for (const auto& [page, id] :
          {std::pair(f.tsJog, txManual), {f.tsPrgm, txProgram}, {f.tsBroadcast, txBroadcastPage}})
         f.pctrlOperation->setTabText(f.pctrlOperation->indexOf(page), Text(id));

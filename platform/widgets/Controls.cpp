@@ -17,7 +17,10 @@ void SetCaptions(const QStringList& texts, std::initializer_list<Caption> captio
 {
     for (const auto& [control, textId] : captions) {
         const bool titled = control->metaObject()->indexOfProperty("title") >= 0;
-        control->setProperty(titled ? "title" : "text", lead + texts.at(textId));
+        // The tables break lines with "\r\n" and "\n\r"; a label would draw each "\r" as a blank.
+        QString text = lead + texts.at(textId);
+        text.replace("\r\n", "\n").replace("\n\r", "\n");
+        control->setProperty(titled ? "title" : "text", text);
     }
 }
 

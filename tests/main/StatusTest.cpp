@@ -206,6 +206,8 @@ TEST_F(Status, MessagesCanBeCopiedAndDeletedAndSurviveAChangeOfLanguage)
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
               "Start-up node search.\r\n" + literal + "\r\n");
+    // The tables' "\r\n" and "\n\r" are shown as the line breaks that they mean.
+    EXPECT_EQ(TextOf("lbSelAxis1"), "Select\n Axis");
 
     Menu("menuLanKorean");
     EXPECT_EQ(Lines("lbxMessage"), Texts({"노드 검색을 시작합니다.", "노드를 2 개 찾았습니다", literal}));
@@ -213,7 +215,6 @@ TEST_F(Status, MessagesCanBeCopiedAndDeletedAndSurviveAChangeOfLanguage)
     EXPECT_EQ(TextOf("btnOpen") + TextOf("pnlYaxis") + TextOf("pnlProperty") + CellText("sgStatus", 0, 1),
               "통신 종료Y축 속성X축");
     EXPECT_EQ(Control("btnReset1")->toolTip(), "ZRK를 리셋합니다.");
-    // The table's "\n\r" is shown as the line break that it means.
     EXPECT_EQ(TextOf("memo_Bro"),
               "주의!\n긴급 정지나 리셋 버튼을 누를 경우 모터가 즉시 정지하게 되므로 고속에서 모터를 "
               "구동 시에 주의하십시오.");
