@@ -94,6 +94,11 @@ QByteArray Encoded(const Content& content)
     return encode(QString::fromUtf8(bytes));
 }
 
+QString ValueText(const Lines& lines, qsizetype index)
+{
+    return NameText(lines, index).section(u'=', 1).trimmed();
+}
+
 bool SameName(const QString& text, const QString& name)
 {
     return text.trimmed().compare(name, Qt::CaseInsensitive) == 0;
@@ -156,7 +161,7 @@ QString ConfigSection::ReadText(const QString& key, const QString& fallback) con
 {
     const Lines lines = Read(file).lines;
     const KeyPlace place = FindKey(lines, section, key);
-    return place.found ? NameText(lines, place.line).section(u'=', 1).trimmed() : fallback;
+    return place.found ? ValueText(lines, place.line) : fallback;
 }
 
 int ConfigSection::ReadInteger(const QString& key, int fallback) const
@@ -176,6 +181,9 @@ void ConfigSection::Write(const QString& key, const QString& value) const
         return;
     Lines& lines = content.lines;
     const KeyPlace place = FindKey(lines, section, key);
+    // Both programs write all their keys at exit: a line that already says so keeps its spacing and bytes.
+    if (place.found && ValueText(lines, place.line) == value)
+        return;
     const QByteArray entry = (key + u'=' + value).toUtf8();
     const QByteArray end = LineEndOf(lines);
     if (place.found) {

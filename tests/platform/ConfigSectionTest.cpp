@@ -117,6 +117,22 @@ TEST_F(ConfigFile, AWriteChangesOnlyItsOwnKeysLine)
     }
 }
 
+TEST_F(ConfigFile, WritingBackWhatIsStoredChangesNoByte)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"[Quillanberry]\r\n  port = COM3 \r\n", "Port"},
+        // A language name that is no UTF-8 reads as replacement characters, and is written back as read.
+        {"[Quillanberry]\r\nLanguage=" + kCp949Value + "\r\n", "Language"},
+    };
+    for (const auto& [before, key] : cases) {
+        SCOPED_TRACE(key);
+        Store(before);
+        const ConfigSection config(path, "Quillanberry");
+        config.Write(key, config.ReadText(key, {}));
+        EXPECT_EQ(Stored(), before);
+    }
+}
+
 TEST_F(ConfigFile, ReadingFindsNamesInAnyCaseAndTrimsValues)
 {
     Store("\xEF\xBB\xBF" + kCp949Comment +
