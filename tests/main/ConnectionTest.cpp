@@ -25,18 +25,6 @@ protected:
         }
         return ids;
     }
-
-    // Runs the function on the UI thread while a search reads that node's program.
-    void WhileReading(int id, const std::function<void()>& function)
-    {
-        const auto when = [=](const sim::Frame& frame) {
-            const bool now = frame.Slave() == id && frame.Address() == 50;
-            if (now)
-                QMetaObject::invokeMethod(qApp, function, Qt::QueuedConnection);
-            return false;
-        };
-        line.Misbehave({.fault = sim::Fault::Silence, .when = when});
-    }
 };
 
 TEST_F(Connection, ASingleNodeIsFoundLoadedAndForgottenWithThePort)

@@ -47,17 +47,6 @@ protected:
         OpenAndSearch();
         AwaitStatus();
     }
-
-    // Runs the function on the UI thread when the search asks that node for its program.
-    void WhileSearching(int id, const std::function<void()>& function)
-    {
-        const auto when = [=](const sim::Frame& frame) {
-            if (frame.Slave() == id && frame.Address() == 50)
-                QMetaObject::invokeMethod(qApp, function, Qt::QueuedConnection);
-            return false;
-        };
-        line.Misbehave({.fault = sim::Fault::Silence, .when = when});
-    }
 };
 
 class StepOnQuietLine : public EditorOnLine {
@@ -116,7 +105,7 @@ TEST_F(LineSilence, AnEmergencyStopDuringASearchWaitsForTheSilenceOnBothSides)
     ExpectSilence();
     Press("rbtnBroadcast");
     Press("btnOpen");
-    WhileSearching(2, [this] { Press("btnStop_Bro"); });
+    WhileReading(2, [this] { Press("btnStop_Bro"); });
     OpenAndSearch();
     EXPECT_EQ(Lines("lbxNodelist"), Texts({"Node 2", "Node 3"}));
     EXPECT_TRUE(Holds(ExpectSilence(), "80 85 00 0B FF 00"));

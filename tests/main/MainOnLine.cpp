@@ -166,6 +166,16 @@ bool MainOnLine::ParametersEditable() const
     return Control<TClsValueList>("ValueList")->GetItem(12)->Enabled;
 }
 
+void MainOnLine::WhileReading(int id, const std::function<void()>& function)
+{
+    const auto when = [=](const sim::Frame& frame) {
+        if (frame.Slave() == id && frame.Address() == 50)
+            QMetaObject::invokeMethod(qApp, function, Qt::QueuedConnection);
+        return false;
+    };
+    line.Misbehave({.fault = sim::Fault::Silence, .when = when});
+}
+
 Texts MainOnLine::Writes()
 {
     Texts writes = line.TakeFrameTexts();

@@ -52,6 +52,9 @@ protected:
     std::string EnabledOf(const QString& names) const;
     bool ParametersEditable() const;
 
+    // Runs the function on the UI thread while a search reads that node's program.
+    void WhileReading(int id, const std::function<void()>& function);
+
     // The requests that were not reads, since the last call.
     Texts Writes();
     // Until all that the selected node does now has been read and shown.
