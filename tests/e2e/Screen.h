@@ -12,7 +12,8 @@
 #include <memory>
 #include <optional>
 
-struct _AtspiAccessible;
+// The accessibility library's own name for its object, declared here so that its headers stay in Screen.cpp.
+struct _AtspiAccessible; // NOLINT(bugprone-reserved-identifier)
 
 // One thing on the screen, as it was when it was found.
 struct Shown {

@@ -34,7 +34,7 @@ protected:
     // Of the frames since the last call, which are then forgotten.
     Texts ExpectSilence()
     {
-        const Texts texts = ExpectSilenceBeforeEachFrame(line.Frames());
+        Texts texts = ExpectSilenceBeforeEachFrame(line.Frames());
         line.TakeFrameTexts();
         return texts;
     }
