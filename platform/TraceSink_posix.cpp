@@ -4,17 +4,25 @@
 #include <cstdlib>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// The runtime folder is private to the user, so nobody else can pose as the viewer.
+// The user's runtime folder or, where the session has none, /tmp, as for the single-instance mark.
 std::string ViewerPath()
 {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    return (folder && *folder ? std::string(folder) : "/run/user/" + std::to_string(getuid())) +
-           "/TFormTrace";
+    return std::string(folder && *folder ? folder : "/tmp") + "/TFormTrace";
+}
+
+// In a shared folder, anybody could bind the name first and read our lines: only a viewer of this user's
+// own is sent to.
+bool IsOurViewer(const std::string& path)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == geteuid();
 }
 
 } // namespace
@@ -26,7 +34,7 @@ void SendToTraceViewer(const std::string& line)
 
     const std::string path = ViewerPath();
     sockaddr_un viewer{};
-    if (sender >= 0 && path.size() < sizeof viewer.sun_path) {
+    if (sender >= 0 && path.size() < sizeof viewer.sun_path && IsOurViewer(path)) {
         viewer.sun_family = AF_UNIX;
         path.copy(viewer.sun_path, path.size());
         sendto(sender, line.c_str(), line.size() + 1, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&viewer),

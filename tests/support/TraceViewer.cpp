@@ -2,22 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-TraceViewer::TraceViewer() : receiver(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+TraceViewer::TraceViewer() : TraceViewer(QString())
 {
     qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+}
+
+TraceViewer::TraceViewer(const QString& folderPath)
+    : path((folderPath.isEmpty() ? folder.path() : folderPath).toStdString() + "/TFormTrace"),
+      receiver(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+{
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    folder.filePath("TFormTrace").toStdString().copy(address.sun_path, sizeof address.sun_path - 1);
-    EXPECT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    // A viewer that an earlier run left behind in a shared folder, and that nobody listens to any more.
+    const int probe = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED)
+        unlink(path.c_str());
+    close(probe);
+    EXPECT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
 }
 
 TraceViewer::~TraceViewer()
 {
     close(receiver);
+    unlink(path.c_str());
 }
 
 std::vector<std::string> TraceViewer::TakeLines()

@@ -3,8 +3,12 @@
 #include "tests/support/Support.h"
 #include "tests/support/TraceViewer.h"
 
+#include <QScopeGuard>
+
 #include <cerrno>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +41,22 @@ TEST(Trace, AStuckOrAbsentViewerHoldsNothingUp)
     TraceViewer restarted;
     TraceMessage("back");
     EXPECT_EQ(restarted.TakeLines(), Texts({"back"}));
+}
+
+TEST(Trace, WithoutARuntimeFolderOnlyOurOwnViewerInTmpIsSentTo)
+{
+    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeFolder); });
+    TraceViewer viewer("/tmp");
+    TraceMessage("shared folder");
+    EXPECT_EQ(viewer.TakeLines(), Texts({"shared folder"}));
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can hand the viewer's name to another user.";
+    ASSERT_EQ(chown(viewer.Path().c_str(), 65534, 65534), 0);
+    TraceMessage("for nobody else");
+    EXPECT_EQ(viewer.TakeLines(), Texts());
 }
 
 } // namespace
