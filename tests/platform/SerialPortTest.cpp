@@ -3,7 +3,9 @@
 #include "tests/support/Support.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 using testing::AllOf;
 using testing::HasSubstr;
@@ -71,6 +73,63 @@ TEST(SerialPort, BytesThatArriveDuringAWriteAreNoSignOfALostDevice)
     });
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ(port.Write(kRequest), 8) << i;
+}
+
+// The wait before a frame for the line to fall quiet, while another end keeps it busy with a byte every
+// millisecond. The bounds on the time that a write takes lie far from the silence and the patience, so that
+// they tell which ended its wait.
+TEST(SerialPort, AWriteWaitsForSilenceUntilThePatienceOrTheEndOfThePort)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    enum class During { Nothing, Close, Unplug };
+    const struct {
+        const char* what;
+        bool busy;
+        During during;
+        LineGap gap;
+        int written;
+        Clock::duration atLeast;
+        Clock::duration under;
+    } cases[] = {
+        // A fresh port has heard nothing, so even a long silence has passed.
+        {"a quiet line: the frame goes at once", false, During::Nothing, {2s, 20s}, 8, 0s, 1s},
+        {"a busy line, then a close: the write gives up", true, During::Close, {4ms, 20s}, 0, 0s, 1s},
+        {"a busy line, then an unplug: the write gives up", true, During::Unplug, {4ms, 20s}, 0, 0s, 1s},
+        {"busy throughout: the frame goes at patience", true, During::Nothing, {4ms, 300ms}, 8, 300ms, 1s},
+    };
+    for (const auto& [what, busy, during, gap, written, atLeast, under] : cases) {
+        SCOPED_TRACE(what);
+        sim::Line line;
+        std::atomic<int> received = 0;
+        SerialPort port(
+            {[&](const QByteArray& block) { received += static_cast<int>(block.size()); }, nullptr});
+        Open(port, line);
+        std::jthread noise([&, busy = busy](const std::stop_token& stop) {
+            while (busy && !stop.stop_requested()) {
+                line.SendNoise({0x55});
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        ASSERT_TRUE(!busy || WaitUntil([&] { return received > 0; }));
+
+        const auto start = Clock::now();
+        auto write = std::async(std::launch::async, [&, gap = gap] { return port.Write(kRequest, gap); });
+        if (during != During::Nothing) {
+            // Well inside the wait, which only the patience would end.
+            std::this_thread::sleep_for(50ms);
+            ASSERT_EQ(write.wait_for(0s), std::future_status::timeout);
+            during == During::Close ? port.Close() : line.Unplug();
+        }
+        const bool ended = write.wait_until(start + under) == std::future_status::ready;
+        const auto took = Clock::now() - start;
+        // A wait that the line's silence alone would end.
+        noise.request_stop();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(write.get(), written);
+        EXPECT_GE(took, atLeast);
+        EXPECT_EQ(line.Frames().size(), written > 0 ? 1U : 0U);
+    }
 }
 
 TEST(SerialPort, ReleasesADeviceThatDisappearsAndOpensItAgain)
