@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +134,30 @@ TEST_F(ConfigFile, WritingBackWhatIsStoredChangesNoByte)
         config.Write(key, config.ReadText(key, {}));
         EXPECT_EQ(Stored(), before);
     }
+}
+
+// What cannot be read cannot be kept in a rewrite, so it is left as it is.
+TEST_F(ConfigFile, AFolderInTheFilesPlaceIsLeftAlone)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("config.ini"));
+    const ConfigSection config(path, "Quillanberry");
+    config.Write("Port", "COM3");
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    EXPECT_EQ(config.ReadText("Port", "absent"), "absent");
+}
+
+TEST_F(ConfigFile, AFileWithoutReadPermissionIsNeverOverwritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "Run as root, which reads a file without read permission all the same.";
+    const std::string kept = "[Quillanberry]\r\nPort=COM1\r\n" + kCp949Comment + "\r\n";
+    Store(kept);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    const ConfigSection config(path, "Quillanberry");
+    config.Write("Port", "COM3");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(Stored(), kept);
 }
 
 TEST_F(ConfigFile, ReadingFindsNamesInAnyCaseAndTrimsValues)
