@@ -500,18 +500,17 @@ void StartToFirstWindow()
         throw std::runtime_error("Quillanberry could not be copied.");
 
     std::vector<double> ours;
+    std::vector<double> bare;
     std::vector<double> empty;
-    std::vector<double> oneLabel;
     for (int round = 0; round < 7; ++round) {
         empty.push_back(FirstWindowMs(EMPTY_WINDOW_PATH));
-        oneLabel.push_back(FirstWindowMs(EMPTY_WINDOW_PATH, {"COM OPEN"}));
+        bare.push_back(FirstWindowMs(BARE_MAIN_WINDOW_PATH));
         ours.push_back(FirstWindowMs(program));
     }
-    std::printf(
-        "Start to first window, median: Quillanberry %.0f ms, an empty window %.0f ms, one with a label "
-        "%.0f ms\n",
-        Median(ours), Median(empty), Median(oneLabel));
-    Report("Start to first window, to an empty window's", Median(ours) / Median(empty), 2, "x");
+    std::printf("Start to first window, median: Quillanberry %.0f ms, its bare form %.0f ms, an empty window "
+                "%.0f ms (%.2fx)\n",
+                Median(ours), Median(bare), Median(empty), Median(ours) / Median(empty));
+    Report("Start to first window, to its bare form's", Median(ours) / Median(bare), 1.3, "x");
 }
 
 } // namespace

@@ -1,16 +1,12 @@
-// An empty window or, given a text, a window that shows only that: yardsticks for the time that a program
-// takes to show its first window. The text brings in the fonts, which an empty window never loads.
+// An empty window: what any Qt program pays to show its first window, for reference beside the bare form.
 
 #include <QApplication>
-#include <QLabel>
-
-#include <memory>
+#include <QWidget>
 
 int main(int argc, char** argv)
 {
     const QApplication application(argc, argv);
-    const std::unique_ptr<QWidget> window =
-        argc > 1 ? std::make_unique<QLabel>(QString::fromLocal8Bit(argv[1])) : std::make_unique<QWidget>();
-    window->show();
+    QWidget window;
+    window.show();
     return QApplication::exec();
 }
