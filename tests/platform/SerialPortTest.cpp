@@ -123,7 +123,7 @@ TEST(SerialPort, AWriteWaitsForSilenceUntilThePatienceOrTheEndOfThePort)
         }
         const bool ended = write.wait_until(start + under) == std::future_status::ready;
         const auto took = Clock::now() - start;
-        // A wait that the line's silence alone would end.
+        // Quiet ends a wait that is still running, so that a row that fails does not hang.
         noise.request_stop();
         EXPECT_TRUE(ended);
         EXPECT_EQ(write.get(), written);

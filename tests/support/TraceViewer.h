@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <string>
 #include <vector>
-
-#include <QString>
 
 // Stands in for the trace viewer, in a runtime folder of its own, or in the folder given, which it leaves
 // XDG_RUNTIME_DIR alone for. The system queues only about ten lines.
