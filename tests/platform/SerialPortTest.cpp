@@ -121,13 +121,13 @@ TEST(SerialPort, AWriteWaitsForSilenceUntilThePatienceOrTheEndOfThePort)
             ASSERT_EQ(write.wait_for(0s), std::future_status::timeout);
             during == During::Close ? port.Close() : line.Unplug();
         }
-        const bool ended = write.wait_until(start + under) == std::future_status::ready;
+        write.wait_until(start + under);
         const auto took = Clock::now() - start;
         // Quiet ends a wait that is still running, so that a row that fails does not hang.
         noise.request_stop();
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(write.get(), written);
+        EXPECT_LT(took, under);
         EXPECT_GE(took, atLeast);
+        EXPECT_EQ(write.get(), written);
         EXPECT_EQ(line.Frames().size(), written > 0 ? 1U : 0U);
     }
 }
