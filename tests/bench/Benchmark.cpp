@@ -462,7 +462,7 @@ void FullDownload()
 }
 
 // From the start of a process to the moment at which its first window has been drawn and flushed.
-double FirstWindowMs(const QString& program, const QStringList& arguments = {})
+double FirstWindowMs(const QString& program)
 {
     // Of its own, since the single-instance mark is kept there.
     const QTemporaryDir runtimeFolder;
@@ -477,7 +477,7 @@ double FirstWindowMs(const QString& program, const QStringList& arguments = {})
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     TTimeCounter clock;
-    process.start(program, arguments);
+    process.start(program, {});
     QByteArray printed;
     while (!printed.contains("qt.widgets.painting: Flushing")) {
         if (!process.waitForReadyRead(30'000))

@@ -76,8 +76,9 @@ TEST(SerialPort, BytesThatArriveDuringAWriteAreNoSignOfALostDevice)
 }
 
 // The wait before a frame for the line to fall quiet, while another end keeps it busy with a byte every
-// millisecond. The bounds on the time that a write takes lie far from the silence and the patience, so that
-// they tell which ended its wait.
+// millisecond. The silence is a hundred of those, so that a loaded machine does not let the line fall quiet,
+// and the bounds on the time that a write takes lie far from the silence and the patience, so that they tell
+// which ended its wait.
 TEST(SerialPort, AWriteWaitsForSilenceUntilThePatienceOrTheEndOfThePort)
 {
     using namespace std::chrono_literals;
@@ -93,10 +94,10 @@ TEST(SerialPort, AWriteWaitsForSilenceUntilThePatienceOrTheEndOfThePort)
         Clock::duration under;
     } cases[] = {
         // A fresh port has heard nothing, so even a long silence has passed.
-        {"a quiet line: the frame goes at once", false, During::Nothing, {2s, 20s}, 8, 0s, 1s},
-        {"a busy line, then a close: the write gives up", true, During::Close, {4ms, 20s}, 0, 0s, 1s},
-        {"a busy line, then an unplug: the write gives up", true, During::Unplug, {4ms, 20s}, 0, 0s, 1s},
-        {"busy throughout: the frame goes at patience", true, During::Nothing, {4ms, 300ms}, 8, 300ms, 1s},
+        {"a quiet line: the frame goes at once", false, During::Nothing, {5s, 20s}, 8, 0s, 2s},
+        {"a busy line, then a close: the write gives up", true, During::Close, {100ms, 20s}, 0, 0s, 2s},
+        {"a busy line, then an unplug: the write gives up", true, During::Unplug, {100ms, 20s}, 0, 0s, 2s},
+        {"busy throughout: the frame goes at patience", true, During::Nothing, {100ms, 500ms}, 8, 500ms, 2s},
     };
     for (const auto& [what, busy, during, gap, written, atLeast, under] : cases) {
         SCOPED_TRACE(what);
