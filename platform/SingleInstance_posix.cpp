@@ -1,7 +1,8 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/RuntimeFolder.h"
+
 #include <cerrno>
-#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,9 +12,7 @@
 // The file stays behind; the mark is the lock on it, which the system drops with the process.
 bool ClaimSingleInstance(const std::string& programName)
 {
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    const std::string path = std::string(folder && *folder ? folder : "/tmp") + '/' + programName + '-' +
-                             std::to_string(getuid()) + ".lock";
+    const std::string path = RuntimeFolder() + '/' + programName + '-' + std::to_string(getuid()) + ".lock";
     const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (file < 0)
         return true;

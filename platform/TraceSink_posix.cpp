@@ -1,7 +1,8 @@
 #include "platform/TraceSink.h"
 
+#include "platform/RuntimeFolder.h"
+
 #include <cerrno>
-#include <cstdlib>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,13 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The user's runtime folder or, where the session has none, /tmp, as for the single-instance mark.
-std::string ViewerPath()
-{
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    return std::string(folder && *folder ? folder : "/tmp") + "/TFormTrace";
-}
 
 // In a shared folder, anybody could bind the name first and read our lines: only a viewer of this user's
 // own is sent to.
@@ -32,7 +26,7 @@ void SendToTraceViewer(const std::string& line)
     const int savedError = errno;
     static const int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 
-    const std::string path = ViewerPath();
+    const std::string path = RuntimeFolder() + "/TFormTrace";
     sockaddr_un viewer{};
     if (sender >= 0 && path.size() < sizeof viewer.sun_path && IsOurViewer(path)) {
         viewer.sun_family = AF_UNIX;
