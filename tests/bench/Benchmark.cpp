@@ -46,10 +46,15 @@ namespace {
 
 constexpr int kBaudRate = 115200;
 
+// Every figure is printed; the run fails at its end when any missed its target.
+int missed = 0;
+
 void Report(const char* what, double figure, double target, const char* unit)
 {
+    const bool met = figure <= target;
     std::printf("%-46s %6.2f%s  (at most %g%s: %s)\n", what, figure, unit, target, unit,
-                figure <= target ? "met" : "MISSED");
+                met ? "met" : "MISSED");
+    missed += met ? 0 : 1;
 }
 
 double Median(std::vector<double> values)
@@ -530,6 +535,10 @@ try {
     FullDownload();
     StartToFirstWindow();
     FullRunLog();
+    if (missed > 0) {
+        std::printf("%d of the figures missed their targets.\n", missed);
+        return 1;
+    }
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
