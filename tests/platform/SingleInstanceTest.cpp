@@ -39,4 +39,17 @@ TEST(SingleInstance, IsHeldOnceAndPassesNeitherItselfNorThePortToAProgramThatItS
     EXPECT_THAT(files, Not(HasSubstr(QFileInfo(PortOf(line)).canonicalFilePath().toStdString())));
 }
 
+// ./run asks a program of its own, which must read the very mark that the programs hold, and let it go.
+TEST(SingleInstance, IsSeenFromAnotherProcessOnlyWhileHeld)
+{
+    const QTemporaryDir runtimeFolder;
+    qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
+    ASSERT_TRUE(ClaimSingleInstance("Held"));
+    const auto running = [](const QString& name) { return QProcess::execute(RUNNING_PATH, {name}); };
+    EXPECT_EQ(running("Held"), 0);
+    EXPECT_EQ(running("Free"), 1);
+    EXPECT_EQ(running("Free"), 1);
+    EXPECT_TRUE(ClaimSingleInstance("Free"));
+}
+
 } // namespace
