@@ -2,7 +2,7 @@
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
+    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-wayland
     fonts-dejavu-core fonts-dejavu-extra fonts-nanum
     libgtest-dev libgmock-dev libmodbus-dev libatspi2.0-dev
 )
